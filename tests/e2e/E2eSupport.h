@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QThread>
 
 #include <filesystem>
+#include <memory>
 
 #include "support/DesktopSession.h"
+#include "support/TempFolder.h"
 
 namespace solvane::testing {
 
@@ -28,5 +31,27 @@ inline ::testing::AssertionResult StartOnVirtualKeyboard(DesktopSession& desktop
     QThread::msleep(500);
     return ::testing::AssertionSuccess();
 }
+
+// A key drawn with the accent colour of a highlighted or changed key, not the grey of a plain one.
+inline bool IsHighlighted(const QColor& colour) { return colour.red() > colour.green() + 80; }
+
+// A test on the program running on the virtual keyboard on a private display: the program is
+// up and the keyboard read when the test body starts; skipped where the display tools are missing.
+class E2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        E2eApplication();
+        if (!DesktopSession::Available()) {
+            GTEST_SKIP() << "Xvfb, xdotool or import is missing";
+        }
+        desktop = std::make_unique<DesktopSession>();
+        ASSERT_TRUE(StartOnVirtualKeyboard(*desktop, folder.path(), window));
+    }
+
+    TempFolder folder;
+    std::filesystem::path state = folder / "kb.state";  // the virtual keyboard's flash
+    std::unique_ptr<DesktopSession> desktop;
+    QPoint window;  // the main window's top-left corner
+};
 
 }  // namespace solvane::testing
