@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMouseEvent>
@@ -214,6 +215,8 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
     }
     if (!m_toldKeyboardDenied) {
         m_toldKeyboardDenied = true;
+        // Also on standard error, for a terminal or the session's journal.
+        qWarning().noquote() << kKeyboardDenied;
         m_ask(kKeyboardDenied, kAppTitle, QMessageBox::Ok);
     }
 }

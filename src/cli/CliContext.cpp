@@ -99,7 +99,7 @@ KeyboardLink* CliContext::ConnectKeyboard() {
         m_link = std::make_unique<KeyboardLink>(*transport, std::move(pause));
     }
     if (!m_link->IsOpen() && !(m_link->FindKeyboardPath() && m_link->OpenKeyboard())) {
-        Fail("no keyboard found");
+        Fail(m_link->keyboardDenied() ? kKeyboardDenied : "no keyboard found");
         return nullptr;
     }
     return m_link.get();
