@@ -67,12 +67,6 @@ std::array<std::uint8_t, N> Header(std::uint8_t type) {
 }
 
 template <std::size_t N>
-void Put16(std::array<std::uint8_t, N>& bytes, std::size_t offset, std::uint16_t value) {
-    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-template <std::size_t N>
 void Append(std::vector<std::uint8_t>& out, const std::array<std::uint8_t, N>& bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
@@ -136,13 +130,22 @@ std::vector<std::uint8_t> Bytes(const std::array<std::uint8_t, N>& bytes) {
 
 }  // namespace
 
+void PutUsb16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
+    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+std::uint16_t GetUsb16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
 std::vector<std::uint8_t> DeviceDescriptor(const UsbDeviceSpec& spec) {
     auto d = Header<kDeviceSize>(kDevice);
-    Put16(d, device_field::kUsbRelease, kUsb2);
+    PutUsb16(d, device_field::kUsbRelease, kUsb2);
     d[device_field::kMaxPacketSize0] = kControlPacketSize;
-    Put16(d, device_field::kVendorId, spec.vendorId);
-    Put16(d, device_field::kProductId, spec.productId);
-    Put16(d, device_field::kDeviceRelease, spec.release);
+    PutUsb16(d, device_field::kVendorId, spec.vendorId);
+    PutUsb16(d, device_field::kProductId, spec.productId);
+    PutUsb16(d, device_field::kDeviceRelease, spec.release);
     d[device_field::kManufacturerString] = kManufacturerIndex;
     d[device_field::kProductString] = kProductIndex;
     d[device_field::kConfigurationCount] = 1;
@@ -166,23 +169,21 @@ std::vector<std::uint8_t> ConfigurationDescriptor(const UsbDeviceSpec& spec) {
         i[interface_field::kProtocol] = interface.protocol;
         Append(out, i);
         auto h = Header<kHidSize>(kHid);
-        Put16(h, hid_field::kHidRelease, kHid111);
+        PutUsb16(h, hid_field::kHidRelease, kHid111);
         h[hid_field::kDescriptorCount] = 1;
         h[hid_field::kReportType] = kHidReport;
-        Put16(h, hid_field::kReportLength, static_cast<std::uint16_t>(interface.reportDescriptor.size()));
+        PutUsb16(h, hid_field::kReportLength, static_cast<std::uint16_t>(interface.reportDescriptor.size()));
         Append(out, h);
         for (const auto& endpoint : interface.endpoints) {
             auto e = Header<kEndpointSize>(kEndpoint);
             e[endpoint_field::kAddress] = endpoint.address;
             e[endpoint_field::kAttributes] = kInterruptTransfer;
-            Put16(e, endpoint_field::kMaxPacketSize, endpoint.maxPacketSize);
+            PutUsb16(e, endpoint_field::kMaxPacketSize, endpoint.maxPacketSize);
             e[endpoint_field::kInterval] = endpoint.intervalMs;
             Append(out, e);
         }
     }
-    const auto total = static_cast<std::uint16_t>(out.size());
-    out[configuration_field::kTotalLength] = static_cast<std::uint8_t>(total & 0xFF);
-    out[configuration_field::kTotalLength + 1] = static_cast<std::uint8_t>(total >> 8);
+    PutUsb16(out, configuration_field::kTotalLength, static_cast<std::uint16_t>(out.size()));
     return out;
 }
 

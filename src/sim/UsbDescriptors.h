@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ inline constexpr std::uint8_t kEndpointIn = 0x80;  // bit 7 of an endpoint addre
 inline constexpr std::uint8_t kInterruptTransfer = 0x03;
 inline constexpr std::uint16_t kEnglishUs = 0x0409;
 }  // namespace usb_descriptor
+
+// USB's fields of more than one byte are little-endian.
+void PutUsb16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value);
+std::uint16_t GetUsb16(std::span<const std::uint8_t> bytes, std::size_t offset);
 
 struct UsbEndpointSpec {
     std::uint8_t address = 0;  // number, with kEndpointIn for an IN endpoint

@@ -9,15 +9,6 @@ namespace {
 
 using namespace usb_setup;
 
-std::uint16_t Get16(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-void Put16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
-    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
 // What a control transfer gets: data (possibly none), a stall, no answer at all, or a
 // transaction that fails on the bus.
 struct Answer {
@@ -59,17 +50,17 @@ Answer GetDescriptor(const UsbDeviceSpec& spec, const UsbSetup& setup) {
 }  // namespace
 
 UsbSetup UsbSetup::Parse(std::span<const std::uint8_t, kSize> bytes) {
-    return {bytes[kRequestType], bytes[kRequest], Get16(bytes, kValue), Get16(bytes, kIndex),
-            Get16(bytes, kLength)};
+    return {bytes[kRequestType], bytes[kRequest], GetUsb16(bytes, kValue), GetUsb16(bytes, kIndex),
+            GetUsb16(bytes, kLength)};
 }
 
 std::array<std::uint8_t, kSize> UsbSetup::Bytes() const {
     std::array<std::uint8_t, kSize> bytes{};
     bytes[kRequestType] = requestType;
     bytes[kRequest] = request;
-    Put16(bytes, kValue, value);
-    Put16(bytes, kIndex, index);
-    Put16(bytes, kLength, length);
+    PutUsb16(bytes, kValue, value);
+    PutUsb16(bytes, kIndex, index);
+    PutUsb16(bytes, kLength, length);
     return bytes;
 }
 

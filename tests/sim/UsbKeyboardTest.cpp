@@ -174,7 +174,7 @@ TEST(UsbKeyboardTest, DescribesInterfacesZeroOneAndThreeOfTheKeyboard) {
     const auto spec = KeyboardUsbDeviceSpec();
     const auto configuration = ConfigurationDescriptor(spec);
     ASSERT_GE(configuration.size(), usb_descriptor::kConfigurationSize);
-    EXPECT_EQ(configuration[2] | configuration[3] << 8, static_cast<int>(configuration.size()));
+    EXPECT_EQ(GetUsb16(configuration, 2), configuration.size());
     EXPECT_EQ(configuration[4], 3);
     // Walk the descriptors: every interface is HID and its HID descriptor gives the length of
     // its report descriptor.
@@ -188,14 +188,14 @@ TEST(UsbKeyboardTest, DescribesInterfacesZeroOneAndThreeOfTheKeyboard) {
             ASSERT_EQ(configuration[hid + 1], usb_descriptor::kHid);
             const auto* interface = FindInterface(spec, configuration[at + 2]);
             ASSERT_NE(interface, nullptr);
-            EXPECT_EQ(configuration[hid + 7] | configuration[hid + 8] << 8,
-                      static_cast<int>(interface->reportDescriptor.size()));
+            EXPECT_EQ(GetUsb16(configuration, hid + 7),
+                      interface->reportDescriptor.size());
         }
     }
     EXPECT_EQ(numbers, (std::vector<int>{0, 1, 3}));
     const auto device = DeviceDescriptor(spec);
-    EXPECT_EQ(device[8] | device[9] << 8, KEYBOARD_VENDOR_ID);
-    EXPECT_EQ(device[10] | device[11] << 8, KEYBOARD_PRODUCT_ID);
+    EXPECT_EQ(GetUsb16(device, 8), KEYBOARD_VENDOR_ID);
+    EXPECT_EQ(GetUsb16(device, 10), KEYBOARD_PRODUCT_ID);
 }
 
 TEST(UsbKeyboardTest, AnswersDescriptorRequestsAndStallsWhatItDoesNotHave) {
