@@ -34,6 +34,7 @@ run: build
 # Every test, then again under ASan and UBSan, and the threaded hand-overs under TSan.
 test: build build-asan build-tsan
 	ctest --preset dev -j $(JOBS)
+	@cat build/kernel-rig.skipped 2>/dev/null || true
 	ctest --preset asan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
 
