@@ -18,7 +18,7 @@ KeyboardLink::KeyboardLink(HidTransport& transport, PauseFunction pause)
 KeyboardLink::~KeyboardLink() { CloseKeyboard(); }
 
 bool KeyboardLink::FindKeyboardPath() {
-    m_keyboardDenied = false;
+    bool denied = false;
     for (const auto& candidate : m_transport.Enumerate()) {
         if (candidate.vendorId != KEYBOARD_VENDOR_ID || candidate.productId != KEYBOARD_PRODUCT_ID ||
             candidate.interfaceNumber != KEYBOARD_INTERFACE_NUMBER) {
@@ -27,31 +27,66 @@ bool KeyboardLink::FindKeyboardPath() {
         // An interface we cannot open is of no use; try the next one.
         const HidHandle probe = m_transport.Open(candidate.path);
         if (probe == kNoHandle) {
-            m_keyboardDenied = true;
+            denied = true;
             continue;
         }
         m_transport.Close(probe);
+        std::scoped_lock lock(m_stateMutex);
         m_keyboardPath = candidate.path;
         m_keyboardDenied = false;
         return true;
     }
+    std::scoped_lock lock(m_stateMutex);
+    m_keyboardDenied = denied;
     return false;
 }
 
 bool KeyboardLink::OpenKeyboard() {
     CloseKeyboard();
-    if (m_keyboardPath.empty()) {
+    const std::string path = keyboardPath();
+    if (path.empty()) {
         return false;
     }
-    m_keyboardHandle = m_transport.Open(m_keyboardPath);
-    return IsOpen();
+    const HidHandle handle = m_transport.Open(path);
+    std::scoped_lock lock(m_stateMutex);
+    m_keyboardHandle = handle;
+    return handle != kNoHandle;
 }
 
 void KeyboardLink::CloseKeyboard() {
-    if (IsOpen()) {
-        m_transport.Close(m_keyboardHandle);
-        m_keyboardHandle = kNoHandle;
+    HidHandle handle = kNoHandle;
+    {
+        std::scoped_lock lock(m_stateMutex);
+        std::swap(handle, m_keyboardHandle);
     }
+    if (handle != kNoHandle) {
+        m_transport.Close(handle);
+    }
+}
+
+bool KeyboardLink::keyboardDenied() const {
+    std::scoped_lock lock(m_stateMutex);
+    return m_keyboardDenied;
+}
+
+std::string KeyboardLink::keyboardPath() const {
+    std::scoped_lock lock(m_stateMutex);
+    return m_keyboardPath;
+}
+
+HidHandle KeyboardLink::keyboardHandle() const {
+    std::scoped_lock lock(m_stateMutex);
+    return m_keyboardHandle;
+}
+
+FirmwareVersion KeyboardLink::firmwareVersion() const {
+    std::scoped_lock lock(m_stateMutex);
+    return m_firmwareVersion;
+}
+
+void KeyboardLink::setFirmwareVersion(FirmwareVersion version) {
+    std::scoped_lock lock(m_stateMutex);
+    m_firmwareVersion = version;
 }
 
 Status KeyboardLink::LostKeyboard(const char* what) {
@@ -59,21 +94,23 @@ Status KeyboardLink::LostKeyboard(const char* what) {
 }
 
 Status KeyboardLink::SendCommand(std::uint8_t command, CommandParameters parameters) {
-    if (!IsOpen()) {
+    const HidHandle handle = keyboardHandle();
+    if (handle == kNoHandle) {
         return NoKeyboard();
     }
-    if (!m_transport.SetFeature(m_keyboardHandle, MakeFeatureReport(command, parameters))) {
+    if (!m_transport.SetFeature(handle, MakeFeatureReport(command, parameters))) {
         return LostKeyboard("a command");
     }
     return Status::Ok();
 }
 
 Result<FeatureReply> KeyboardLink::ReadReply() {
-    if (!IsOpen()) {
+    const HidHandle handle = keyboardHandle();
+    if (handle == kNoHandle) {
         return NoKeyboard();
     }
     FeatureReport buffer{};
-    if (!m_transport.GetFeature(m_keyboardHandle, buffer)) {
+    if (!m_transport.GetFeature(handle, buffer)) {
         return Status{ErrorCode::Disconnected, "the keyboard did not answer a command"};
     }
     FeatureReply reply{};
@@ -82,13 +119,14 @@ Result<FeatureReply> KeyboardLink::ReadReply() {
 }
 
 Status KeyboardLink::ReadDataReports(std::span<std::uint8_t> block) {
-    if (!IsOpen()) {
+    const HidHandle handle = keyboardHandle();
+    if (handle == kNoHandle) {
         return NoKeyboard();
     }
     std::vector<std::uint8_t> received(block.size());
     for (std::size_t offset = 0; offset < block.size(); offset += kDataPayloadSize) {
         DataReport report{};
-        switch (m_transport.ReadReport(m_keyboardHandle, report, kReadReportTimeoutMs)) {
+        switch (m_transport.ReadReport(handle, report, kReadReportTimeoutMs)) {
             case ReadOutcome::Received:
                 break;
             case ReadOutcome::TimedOut:
@@ -104,13 +142,14 @@ Status KeyboardLink::ReadDataReports(std::span<std::uint8_t> block) {
 }
 
 Status KeyboardLink::WriteDataReport(std::span<const std::uint8_t> payload) {
-    if (!IsOpen()) {
+    const HidHandle handle = keyboardHandle();
+    if (handle == kNoHandle) {
         return NoKeyboard();
     }
     DataReport report{};
     std::copy_n(payload.begin(), std::min(payload.size(), kDataPayloadSize),
                 report.begin() + kDataPayloadOffset);
-    if (!m_transport.WriteReport(m_keyboardHandle, report)) {
+    if (!m_transport.WriteReport(handle, report)) {
         return LostKeyboard("data");
     }
     return Status::Ok();

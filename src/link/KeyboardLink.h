@@ -25,6 +25,10 @@ struct FirmwareVersion {
 
 // The connection to the keyboard: the transport, the interface found by discovery, the open
 // handle and the firmware version last read. One instance, owned by the application.
+//
+// Transfers run on worker threads (and take the sequence lock for their length); the window
+// thread meanwhile asks whether the keyboard is open. The link's own state is therefore kept
+// under a lock of its own, and every accessor returns a copy.
 class KeyboardLink {
 public:
     KeyboardLink(HidTransport& transport, PauseFunction pause);
@@ -37,16 +41,16 @@ public:
     bool FindKeyboardPath();
     // Whether the last discovery saw the keyboard's interface but could not open it (on Linux:
     // no permission for its hidraw node).
-    bool keyboardDenied() const { return m_keyboardDenied; }
+    bool keyboardDenied() const;
     // KeyboardHandle = Open(KeyboardPath); closes a handle that was open before.
     bool OpenKeyboard();
     void CloseKeyboard();
-    bool IsOpen() const { return m_keyboardHandle != kNoHandle; }
+    bool IsOpen() const { return keyboardHandle() != kNoHandle; }
 
-    const std::string& keyboardPath() const { return m_keyboardPath; }
-    HidHandle keyboardHandle() const { return m_keyboardHandle; }
-    FirmwareVersion firmwareVersion() const { return m_firmwareVersion; }
-    void setFirmwareVersion(FirmwareVersion version) { m_firmwareVersion = version; }
+    std::string keyboardPath() const;
+    HidHandle keyboardHandle() const;
+    FirmwareVersion firmwareVersion() const;
+    void setFirmwareVersion(FirmwareVersion version);
 
     // Builds the checksummed command report and sends it with Set feature.
     Status SendCommand(std::uint8_t command, CommandParameters parameters = {});
@@ -68,6 +72,7 @@ private:
 
     HidTransport& m_transport;
     PauseFunction m_pause;
+    mutable std::mutex m_stateMutex;  // guards the four fields below
     std::string m_keyboardPath;
     HidHandle m_keyboardHandle = kNoHandle;
     bool m_keyboardDenied = false;

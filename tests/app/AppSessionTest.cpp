@@ -152,9 +152,10 @@ namespace solvane {
 namespace {
 
 // Every keyboard transfer runs on its own thread into its own image while the window thread
-// keeps reading the configuration and the pause counter; the window's values change only at the
-// hand-over, after the worker has ended. Run under ThreadSanitizer by `make test`.
-enum class Transfer { ReadBack, Save, FactoryReset };
+// keeps reading the configuration, the pause counter and the link (a tray double-click asks
+// whether the keyboard is open); the window's values change only at the hand-over, after the
+// worker has ended. Run under ThreadSanitizer by `make test`.
+enum class Transfer { ReadBack, Save, FactoryReset, Arrival };
 
 class TransferHandOverTest : public ::testing::TestWithParam<Transfer> {};
 
@@ -173,6 +174,9 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
     if (GetParam() == Transfer::ReadBack) {
         ASSERT_TRUE(session.TakeReadBackTurn());
     }
+    if (GetParam() == Transfer::Arrival) {
+        session.Removed();  // the keyboard was unplugged; now it is back
+    }
     DeviceImage image = session.configuration().image;
     ReadBackJob job{image, {}, {}};
     Status status = Status::Ok();
@@ -182,6 +186,11 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
         case Transfer::ReadBack: session.RunReadBack(job); status = job.status; break;
         case Transfer::Save: status = session.RunSave(image); break;
         case Transfer::FactoryReset: status = session.RunFactoryReset(image); break;
+        case Transfer::Arrival:
+            if (session.ReconnectAfterArrival(image) != ArrivalOutcome::Reconnected) {
+                status = {ErrorCode::NoKeyboard, "not reconnected"};
+            }
+            break;
         }
         done = true;
     });
@@ -192,12 +201,15 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
         changedUnderTheWindow += session.configuration().image.lighting().brightness != before;
         changedUnderTheWindow += session.configuration().marks[0] != 0;
         progress = std::max(progress, session.pausedMs());
+        // What a tray double-click asks meanwhile.
+        static_cast<void>(session.link().IsOpen());
     }
     worker.join();
     EXPECT_EQ(changedUnderTheWindow, 0);
     EXPECT_TRUE(status) << status.message();
     EXPECT_GT(session.pausedMs(), 0);
     EXPECT_LE(progress, session.pausedMs());
+    EXPECT_TRUE(session.link().IsOpen());
 
     switch (GetParam()) {
     case Transfer::ReadBack:
@@ -211,11 +223,16 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
         EXPECT_TRUE(session.FinishFactoryReset(image));
         EXPECT_EQ(session.configuration().image.lighting().brightness, keyboard.flash().ledBrightness);
         break;
+    case Transfer::Arrival:
+        session.TakeOverArrival(image);
+        EXPECT_EQ(session.configuration().image.lighting().brightness, 12);
+        break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, TransferHandOverTest,
-                         ::testing::Values(Transfer::ReadBack, Transfer::Save, Transfer::FactoryReset));
+                         ::testing::Values(Transfer::ReadBack, Transfer::Save, Transfer::FactoryReset,
+                                           Transfer::Arrival));
 
 }  // namespace
 }  // namespace solvane
