@@ -128,6 +128,14 @@ void CVelmoraDlg::SetUpSlider(CBitSlider* slider, int controlId, int maximum, QP
     slider->SetCtrlId(controlId);
     slider->SetOwner(this);
     slider->hide();
+    connect(slider, &QSlider::valueChanged, this, [this, controlId](int value) {
+        if (!m_settingSliders) {
+            m_model.SliderMoved(controlId == IDC_SPEED_SLIDER        ? PanelSlider::Speed
+                                : controlId == IDC_BRIGHTNESS_SLIDER ? PanelSlider::Brightness
+                                                                     : PanelSlider::ReportRate,
+                                value);
+        }
+    });
 }
 
 void CVelmoraDlg::Initialise() {
@@ -154,6 +162,8 @@ void CVelmoraDlg::Initialise() {
     for (const Status& problem : m_session.StartUp()) {
         m_ask(QString::fromStdString(problem.message()), kAppTitle, QMessageBox::Ok);
     }
+    // The sliders show the values keymap.bin brought until the keyboard's own arrive.
+    SetSlidersFromImage();
     SetUpTray();
     TellIfKeyboardDenied();
     m_model.setCurrentSlot(kNoSlot);
@@ -258,10 +268,10 @@ void CVelmoraDlg::PaintSkin(Canvas& canvas) {
     if (m_model.currentSlot() != kNoSlot) {
         highlight(m_model.currentSlot());
     }
-    auto& marks = m_session.configuration().marks;
-    marks[kLeftWindowsSlot] = 0;
+    const auto& marks = m_session.configuration().marks;
     for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
-        if (marks[slot] != 0) {
+        // The left Windows key's slot is never shown as changed.
+        if (marks[slot] != 0 && slot != kLeftWindowsSlot) {
             highlight(slot);
         }
     }
@@ -399,22 +409,9 @@ void CVelmoraDlg::PaintPanel(Canvas& canvas) {
     }
 }
 
-void CVelmoraDlg::DrawSlider(Canvas& canvas, CBitSlider* slider) {
-    // Drawing brings the field in line with what the slider shows.
-    DeviceImage& image = m_session.configuration().image;
-    const auto value = static_cast<std::uint8_t>(slider->value());
-    LightingValues lighting = image.lighting();
-    if (slider == m_speedSlider) {
-        lighting.speed = value;
-        image.setLighting(lighting);
-    } else if (slider == m_brightnessSlider) {
-        lighting.brightness = value;
-        image.setLighting(lighting);
-    } else {
-        image.setReportRateStep(value);
-    }
+void CVelmoraDlg::DrawSlider(Canvas& canvas, const CBitSlider* slider) {
     Point thumb = slider->ThumbPoint();
-    if (slider == m_reportRateSlider && value == 0) {
+    if (slider == m_reportRateSlider && slider->value() == 0) {
         thumb.x += 2;
     }
     const QRect r = slider->geometry();
@@ -434,9 +431,12 @@ void CVelmoraDlg::OnSliderDraw(int controlId) {
 
 void CVelmoraDlg::SetSlidersFromImage() {
     const DeviceImage& image = m_session.configuration().image;
+    // The sliders follow the image here; only the user's moves go the other way.
+    m_settingSliders = true;
     m_brightnessSlider->setValue(image.lighting().brightness);
     m_speedSlider->setValue(image.lighting().speed);
     m_reportRateSlider->setValue(image.reportRateStep());
+    m_settingSliders = false;
 }
 
 void CVelmoraDlg::LayoutSliders() {

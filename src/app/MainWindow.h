@@ -89,7 +89,7 @@ private:
     void SetSlidersFromImage();
     void LayoutSliders();
     void Refresh();
-    void DrawSlider(Canvas& canvas, CBitSlider* slider);
+    void DrawSlider(Canvas& canvas, const CBitSlider* slider);
     void OnSliderDraw(int controlId);
     void PaintPanel(Canvas& canvas);
 
@@ -126,6 +126,7 @@ private:
     CBitSlider* m_brightnessSlider = nullptr;
     CBitSlider* m_reportRateSlider = nullptr;
     std::array<int, 3> m_lastSliderPosition{};  // speed, brightness, report rate
+    bool m_settingSliders = false;
     int m_reportRateSliderOrigin = 0;
 
     BackgroundTransfer m_transfer;

@@ -253,6 +253,24 @@ MouseMoveResult MainWindowModel::MouseMove(int x, int y, bool leftButtonHeld) {
     return result;
 }
 
+void MainWindowModel::SliderMoved(PanelSlider slider, int value) {
+    const auto byte = static_cast<std::uint8_t>(value);
+    LightingValues lighting = m_image.lighting();
+    switch (slider) {
+        case PanelSlider::Speed:
+            lighting.speed = byte;
+            m_image.setLighting(lighting);
+            break;
+        case PanelSlider::Brightness:
+            lighting.brightness = byte;
+            m_image.setLighting(lighting);
+            break;
+        case PanelSlider::ReportRate:
+            m_image.setReportRateStep(byte);
+            break;
+    }
+}
+
 void MainWindowModel::CollapseAll() {
     m_flags.lightingCollapsed = true;
     m_flags.gameModeCollapsed = true;

@@ -81,6 +81,8 @@ struct MouseMoveResult {
     bool startDrag = false;  // move the window with the mouse
 };
 
+enum class PanelSlider { Speed, Brightness, ReportRate };
+
 struct SliderVisibility {
     bool speed = false;
     bool brightness = false;
@@ -105,6 +107,9 @@ public:
     void LeftButtonDown() { m_leftButtonDown = true; }
     MainWindowAction LeftButtonUp(int x, int y);
     MouseMoveResult MouseMove(int x, int y, bool leftButtonHeld);
+
+    // The user moved a slider: its value goes into the image.
+    void SliderMoved(PanelSlider slider, int value);
 
     // Collapses every section (start-up and factory reset).
     void CollapseAll();

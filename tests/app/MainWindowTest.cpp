@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "app/MainWindow.h"
 #include "app/SplashScreen.h"
@@ -184,7 +185,41 @@ TEST_F(MainWindowTest, MarksAndHoverComeFromTheHighlightedPictureAtTheKeysRectan
     EXPECT_EQ(parts[0].rect, (Rect{2, 52, 27, 77}));
     EXPECT_EQ(parts[0].at, (Point{302, 212}));
     EXPECT_EQ(parts[1].rect, (Rect{430, 94, 489, 119}));
-    EXPECT_EQ(session->configuration().marks[96], 0);
+}
+
+// A profile load replaces the image before the window takes it over; a repaint in between must
+// not write what the sliders still show over it.
+TEST_F(MainWindowTest, PaintingWritesNothing) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    window->ClickAt(20, 115);                   // lighting: the speed and brightness sliders
+    window->ClickAt(20, 200 + 48 + 40 + 163);   // report rate: its slider
+    DeviceImage& image = session->configuration().image;
+    image.setLighting({0x02, 3, 40, 0, 1});
+    image.setReportRateStep(2);
+    session->configuration().marks[96] = 1;
+    const DeviceImage before = image;
+    const auto marks = session->configuration().marks;
+    const auto painted = Images(Paint());
+    ASSERT_EQ(std::count(painted.begin(), painted.end(), "Thumb.png"), 3);
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(session->configuration().marks, marks);
+}
+
+TEST_F(MainWindowTest, MovingASliderChangesItsValue) {
+    UseVer("Ver: 1.1    ");
+    auto flash = keyboard.flash();
+    flash.ledBrightness = 20;
+    flash.reportRateStep = 2;
+    keyboard.setFlash(flash);
+    Start();
+    window->ClickAt(20, 115);
+    window->ClickAt(20, 200 + 48 + 40 + 163);
+    const DeviceImage& image = session->configuration().image;
+    QTest::keyClick(window->slider(IDC_BRIGHTNESS_SLIDER), Qt::Key_Right);
+    EXPECT_EQ(image.lighting().brightness, 21);
+    QTest::keyClick(window->slider(IDC_REPORT_RATE_SLIDER), Qt::Key_Left);
+    EXPECT_EQ(image.reportRateStep(), 1);
 }
 
 TEST_F(MainWindowTest, AKeyClickRunsTheStepsAroundTheDialog) {
