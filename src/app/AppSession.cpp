@@ -5,7 +5,6 @@
 #include "app/FirmwareCheck.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
-#include "link/CommandSet.h"
 #include "link/DeviceChange.h"
 #include "link/Sequences.h"
 #include "macros/MacroFile.h"
@@ -67,6 +66,10 @@ bool AppSession::TakeReadBackTurn() {
 
 void AppSession::RunReadBack(ReadBackJob& job) {
     job.status = ReadBackWorker(m_link, job.image, job.firmware);
+    if (job.status) {
+        // The keyboard's lighting once more, now that the read-back has settled it.
+        job.status = ReadLighting(m_link, job.image);
+    }
 }
 
 void AppSession::TakeOverReadBack(const ReadBackJob& job) {
@@ -78,12 +81,7 @@ void AppSession::TakeOverReadBack(const ReadBackJob& job) {
 
 ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
     ReadBackOutcome outcome;
-    Configuration& c = *m_configuration;
-    if (fromKeyboard) {
-        // The keyboard's lighting once more, now that the read-back has settled it.
-        GetLighting(m_link, c.image);
-    }
-    outcome.saved = CompleteReadBack(c, keymapPath());
+    outcome.saved = CompleteReadBack(*m_configuration, keymapPath());
     outcome.offerFirmwareUpdate = fromKeyboard && m_link.IsOpen() && FirmwareUpdateOffered();
     return outcome;
 }

@@ -59,11 +59,13 @@ public:
 
     // Whether the one read-back worker should start now (a keyboard is open and none ran yet).
     bool TakeReadBackTurn();
-    // The worker's body, on its own thread: reads into `job` only.
+    // The worker's body, on its own thread: reads into `job` only, the lighting twice (the
+    // second time after the read-back has settled it).
     void RunReadBack(ReadBackJob& job);
     // On the window thread: takes the job's fields over.
     void TakeOverReadBack(const ReadBackJob& job);
-    // WM_READBACK_DONE: after the keyboard's read-back (fromKeyboard) or a profile load.
+    // WM_READBACK_DONE: after the keyboard's read-back (fromKeyboard) or a profile load. Sends
+    // nothing to the keyboard.
     ReadBackOutcome ReadBackDone(bool fromKeyboard);
 
     // After a USB arrival has settled (off the window thread): when no keyboard was open,

@@ -65,6 +65,11 @@ Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& f
     });
 }
 
+Status ReadLighting(KeyboardLink& link, DeviceImage& image) {
+    auto lock = link.LockForSequence();
+    return GetLighting(link, image);
+}
+
 Status ReadAll(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
     return RunSteps({

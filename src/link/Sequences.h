@@ -14,6 +14,9 @@ namespace solvane {
 // over to the window.
 Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& firmware);
 
+// The lighting alone, read again once the read-back has settled it.
+Status ReadLighting(KeyboardLink& link, DeviceImage& image);
+
 // Reads every transferable field (not the firmware version).
 Status ReadAll(KeyboardLink& link, DeviceImage& image);
 

@@ -8,6 +8,7 @@
 #include "keys/KeyMapEntry.h"
 #include "keys/KeySlotTable.h"
 #include "keys/KeymapFile.h"
+#include "link/Trace.h"
 #include "sim/VirtualKeyboard.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
@@ -76,6 +77,33 @@ TEST_F(AppSessionTest, ReadBackIsTakenOverAndOffersTheUpdateForOlderFirmware) {
     RecordTable records{};
     ASSERT_TRUE(LoadKeymapFile(data / "keymap.bin", KeymapLoadMode::Full, saved, records));
     EXPECT_EQ(saved, session->configuration().image);
+}
+
+// The lighting is read once more after the read-back has settled it; the worker does that too,
+// so the window thread never talks to the keyboard outside a transfer.
+TEST_F(AppSessionTest, TheReadBackWorkerReadsTheLightingAgainAndTheWindowSendsNothing) {
+    std::vector<std::string> trace;
+    TracingTransport traced(keyboard, [&](std::string_view line) { trace.emplace_back(line); });
+    AppSession session(traced, nullptr, AppFolders{program.path(), data.path()});
+    EXPECT_TRUE(session.StartUp().empty());
+    ASSERT_TRUE(session.TakeReadBackTurn());
+    ReadBackJob job{session.configuration().image, {}, {}};
+    session.RunReadBack(job);
+    ASSERT_TRUE(job.status) << job.status.message();
+    std::vector<std::string> commands;
+    for (const auto& line : trace) {
+        if (line.starts_with("set ")) commands.push_back(line.substr(4, 4));
+    }
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[commands.size() - 2], "0091");  // the last macro block
+    EXPECT_EQ(commands.back(), "0088");  // then the lighting once more
+
+    session.TakeOverReadBack(job);
+    const std::size_t sent = trace.size();
+    const long long paused = session.pausedMs();
+    EXPECT_TRUE(session.ReadBackDone(true).saved);
+    EXPECT_EQ(trace.size(), sent);
+    EXPECT_EQ(session.pausedMs(), paused);
 }
 
 TEST_F(AppSessionTest, AfterAProfileLoadNothingIsReadAndNoUpdateOffered) {
