@@ -102,8 +102,8 @@ void ColourLoopEdit(QLineEdit& edit) {
     edit.setPalette(colours);
 }
 
-CTransparentListBox* MakeList(QWidget* parent, const char* name, ListMode mode, const Placement& place) {
-    auto* list = new CTransparentListBox(parent);
+CTransparentListBox* MakeList(SkinnedDialog* parent, const char* name, ListMode mode, const Placement& place) {
+    auto* list = new CTransparentListBox(parent->Images(), parent);
     list->setObjectName(QString::fromLatin1(name));
     list->SetTextStyle(kListTextHeight, Utf8(kListFace), kListText, kListSelectedText, true, kListShadow,
                        kListShadowOffset);

@@ -35,7 +35,7 @@ CConfigureDlg::CConfigureDlg(const std::filesystem::path& dataFolder, DeviceImag
       m_prompts(this),
       m_profiles(dataFolder, image, records, m_prompts),
       m_model(m_profiles),
-      m_list(new CTransparentListBox(this)) {
+      m_list(new CTransparentListBox(Images(), this)) {
     setWindowTitle(FromUtf8(profile_text::kCaption));
     StartSkin();
     const Point at = ConfigureDialogPosition(
