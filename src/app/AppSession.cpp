@@ -48,8 +48,7 @@ std::vector<Status> AppSession::StartUp() {
     m_driverVersion = LoadDriverVersion(m_folders.program / ver_file::kFileName);
     note(PrepareProfileFolder(m_folders.data).status());
     note(LoadMacroFile(macroPath(), *m_macros));
-    m_link.FindKeyboardPath();
-    m_link.OpenKeyboard();
+    m_connection = m_link.Connect();
     Configuration& c = *m_configuration;
     c.marks.fill(0);
     note(LoadKeymapAtStartUp(keymapPath(), c.image, c.records));
@@ -86,12 +85,18 @@ ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
     return outcome;
 }
 
-ArrivalOutcome AppSession::ReconnectAfterArrival(DeviceImage& readInto) {
+Reconnection AppSession::ReconnectAfterArrival(DeviceImage& readInto) {
     return solvane::ReconnectAfterArrival(m_link, readInto);
 }
 
-void AppSession::TakeOverArrival(const DeviceImage& readBack) {
-    m_configuration->image.TakeTransferableFields(readBack);
+void AppSession::TakeOverArrival(const Reconnection& reconnection, const DeviceImage& readBack) {
+    if (reconnection.outcome == ArrivalOutcome::AlreadyOpen) {
+        return;
+    }
+    m_connection = reconnection.outcome == ArrivalOutcome::NotFound ? reconnection.status : Status::Ok();
+    if (reconnection.outcome == ArrivalOutcome::Reconnected) {
+        m_configuration->image.TakeTransferableFields(readBack);
+    }
 }
 
 void AppSession::Removed() { DisconnectOnRemoval(m_link); }

@@ -70,11 +70,15 @@ public:
 
     // After a USB arrival has settled (off the window thread): when no keyboard was open,
     // discovery, open, and everything read into `readInto` (a copy of the image).
-    ArrivalOutcome ReconnectAfterArrival(DeviceImage& readInto);
-    // On the window thread, when the reconnect succeeded: the keyboard's values taken over; the
-    // window then runs its arrival follow-up (sliders, repaint, firmware check).
-    void TakeOverArrival(const DeviceImage& readBack);
+    Reconnection ReconnectAfterArrival(DeviceImage& readInto);
+    // On the window thread: what the reconnect found, and when it reconnected, the keyboard's
+    // values taken over; the window then runs its arrival follow-up (sliders, repaint,
+    // firmware check).
+    void TakeOverArrival(const Reconnection& reconnection, const DeviceImage& readBack);
     void Removed();
+    // What the last look for the keyboard found (at start-up or after an arrival): Ok, or why
+    // it is not open (not found, no permission, busy).
+    const Status& connection() const { return m_connection; }
 
     // Save: the image as it will be sent (the Windows-key lock applied); the transfer then runs
     // on a copy off the window thread.
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<Configuration> m_configuration;
     std::unique_ptr<MacroStore> m_macros;
     FirmwareVersion m_driverVersion;
+    Status m_connection;
     AssignmentDraft m_draft;
     bool m_readBackStarted = false;
 };

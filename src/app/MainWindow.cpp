@@ -46,16 +46,18 @@ const QString kKeyboardDenied = QStringLiteral(
     "检测到游戏键盘，但没有权限打开它。\n"
     "请安装 udev 规则 70-solvane.rules（见 README），然后重新插拔键盘。");
 
+// What went wrong, then the transport's own reason on a line of its own.
 QString StatusText(const Status& status) {
+    const QString reason = QString::fromStdString(status.message());
     switch (status.code()) {
         case ErrorCode::NoKeyboard:
             return kNoKeyboard;
         case ErrorCode::Disconnected:
-            return QStringLiteral("键盘已断开连接。");
+            return QStringLiteral("键盘已断开连接。\n") + reason;
         case ErrorCode::Timeout:
-            return QStringLiteral("键盘没有响应。");
+            return QStringLiteral("键盘没有响应。\n") + reason;
         default:
-            return QString::fromStdString(status.message());
+            return reason;
     }
 }
 
@@ -216,7 +218,7 @@ void CVelmoraDlg::SetUpTray() {
 }
 
 void CVelmoraDlg::TellIfKeyboardDenied() {
-    if (!m_session.link().keyboardDenied() || m_session.link().IsOpen()) {
+    if (m_session.connection().code() != ErrorCode::PermissionDenied || m_session.link().IsOpen()) {
         return;
     }
     if (m_tray) {
@@ -738,22 +740,22 @@ void CVelmoraDlg::OnArrivalSettled() {
         return;
     }
     auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
-    auto outcome = std::make_shared<ArrivalOutcome>(ArrivalOutcome::NotFound);
+    auto reconnection = std::make_shared<Reconnection>();
     StartTransfer(
-        [this, readBack, outcome] {
-            *outcome = m_session.ReconnectAfterArrival(*readBack);
+        [this, readBack, reconnection] {
+            *reconnection = m_session.ReconnectAfterArrival(*readBack);
             return Status::Ok();
         },
         0,
-        [this, readBack, outcome](const Status&) {
-            if (*outcome != ArrivalOutcome::Reconnected) {
+        [this, readBack, reconnection](const Status&) {
+            m_session.TakeOverArrival(*reconnection, *readBack);
+            if (reconnection->outcome != ArrivalOutcome::Reconnected) {
                 TellIfKeyboardDenied();
                 return;
             }
             if (m_tray) {
                 m_tray->setToolTip(kAppTitle);
             }
-            m_session.TakeOverArrival(*readBack);
             SetSlidersFromImage();
             if (m_keyMonitor) {
                 m_keyMonitor->Start();

@@ -98,8 +98,12 @@ KeyboardLink* CliContext::ConnectKeyboard() {
         }
         m_link = std::make_unique<KeyboardLink>(*transport, std::move(pause));
     }
-    if (!m_link->IsOpen() && !(m_link->FindKeyboardPath() && m_link->OpenKeyboard())) {
-        Fail("no keyboard found");
+    if (m_link->IsOpen()) {
+        return m_link.get();
+    }
+    if (Status connected = m_link->Connect(); !connected) {
+        Fail(connected.code() == ErrorCode::NotFound ? "no keyboard found"
+                                                     : "cannot open the keyboard: " + connected.message());
         return nullptr;
     }
     return m_link.get();

@@ -10,6 +10,9 @@ namespace solvane {
 enum class ErrorCode {
     None,
     NoKeyboard,       // no keyboard is open
+    NotFound,         // the device or file is not there
+    PermissionDenied, // it is there, but this user may not open it
+    Busy,             // it is there, but another program holds it
     Disconnected,     // the transport failed: the device went away
     Timeout,          // the keyboard did not answer in time
     FileError,        // a file could not be read or written

@@ -37,13 +37,15 @@ public:
     KeyboardLink& operator=(const KeyboardLink&) = delete;
 
     // Looks for the keyboard's interface. Sets KeyboardPath only when found; a failed discovery
-    // keeps the previous path. Leaves no handle open.
-    bool FindKeyboardPath();
-    // Whether the last discovery saw the keyboard's interface but could not open it (on Linux:
-    // no permission for its hidraw node).
-    bool keyboardDenied() const;
-    // KeyboardHandle = Open(KeyboardPath); closes a handle that was open before.
-    bool OpenKeyboard();
+    // keeps the previous path. Leaves no handle open. NotFound when no interface of the
+    // keyboard is present; PermissionDenied (on Linux: no access to its hidraw node), Busy or
+    // Failed, with the platform's reason, when one is present but none could be opened.
+    Status FindKeyboardPath();
+    // KeyboardHandle = Open(KeyboardPath); closes a handle that was open before. NotFound when
+    // no keyboard was ever found, else the transport's reason when the open fails.
+    Status OpenKeyboard();
+    // FindKeyboardPath, then OpenKeyboard.
+    Status Connect();
     void CloseKeyboard();
     bool IsOpen() const { return keyboardHandle() != kNoHandle; }
 
@@ -68,14 +70,13 @@ public:
     std::unique_lock<std::mutex> LockForSequence() { return std::unique_lock(m_sequenceMutex); }
 
 private:
-    Status LostKeyboard(const char* what);
+    static Status LostKeyboard(const char* what, const Status& reason);
 
     HidTransport& m_transport;
     PauseFunction m_pause;
-    mutable std::mutex m_stateMutex;  // guards the four fields below
+    mutable std::mutex m_stateMutex;  // guards the three fields below
     std::string m_keyboardPath;
     HidHandle m_keyboardHandle = kNoHandle;
-    bool m_keyboardDenied = false;
     FirmwareVersion m_firmwareVersion;
     std::mutex m_sequenceMutex;
 };

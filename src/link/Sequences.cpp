@@ -65,6 +65,11 @@ Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& f
     });
 }
 
+Result<FirmwareVersion> ReadVersion(KeyboardLink& link) {
+    auto lock = link.LockForSequence();
+    return GetVersion(link);
+}
+
 Status ReadLighting(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
     return GetLighting(link, image);

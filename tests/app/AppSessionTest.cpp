@@ -151,16 +151,17 @@ TEST_F(AppSessionTest, FactoryResetWithoutKeyboardFailsButStillResetsTheRecords)
 TEST_F(AppSessionTest, ArrivalReconnectsOnlyWhenTheKeyboardWasAway) {
     auto session = Start();
     DeviceImage readBack = session->configuration().image;
-    EXPECT_EQ(session->ReconnectAfterArrival(readBack), ArrivalOutcome::AlreadyOpen);
+    EXPECT_EQ(session->ReconnectAfterArrival(readBack).outcome, ArrivalOutcome::AlreadyOpen);
     session->Removed();
     EXPECT_FALSE(session->link().IsOpen());
     auto flash = keyboard.flash();
     flash.ledBrightness = 44;
     keyboard.setFlash(flash);
-    EXPECT_EQ(session->ReconnectAfterArrival(readBack), ArrivalOutcome::Reconnected);
+    const Reconnection reconnection = session->ReconnectAfterArrival(readBack);
+    EXPECT_EQ(reconnection.outcome, ArrivalOutcome::Reconnected);
     EXPECT_TRUE(session->link().IsOpen());
     EXPECT_NE(session->configuration().image.lighting().brightness, 44);  // not before the hand-over
-    session->TakeOverArrival(readBack);
+    session->TakeOverArrival(reconnection, readBack);
     EXPECT_EQ(session->configuration().image.lighting().brightness, 44);
 }
 
@@ -207,6 +208,7 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
     }
     DeviceImage image = session.configuration().image;
     ReadBackJob job{image, {}, {}};
+    Reconnection reconnection;
     Status status = Status::Ok();
     std::atomic<bool> done{false};
     std::thread worker([&] {
@@ -214,11 +216,7 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
         case Transfer::ReadBack: session.RunReadBack(job); status = job.status; break;
         case Transfer::Save: status = session.RunSave(image); break;
         case Transfer::FactoryReset: status = session.RunFactoryReset(image); break;
-        case Transfer::Arrival:
-            if (session.ReconnectAfterArrival(image) != ArrivalOutcome::Reconnected) {
-                status = {ErrorCode::NoKeyboard, "not reconnected"};
-            }
-            break;
+        case Transfer::Arrival: reconnection = session.ReconnectAfterArrival(image); status = reconnection.status; break;
         }
         done = true;
     });
@@ -252,7 +250,8 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
         EXPECT_EQ(session.configuration().image.lighting().brightness, keyboard.flash().ledBrightness);
         break;
     case Transfer::Arrival:
-        session.TakeOverArrival(image);
+        EXPECT_EQ(reconnection.outcome, ArrivalOutcome::Reconnected);
+        session.TakeOverArrival(reconnection, image);
         EXPECT_EQ(session.configuration().image.lighting().brightness, 12);
         break;
     }

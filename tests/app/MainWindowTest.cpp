@@ -263,7 +263,8 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     window->ClickAt(950, 620);
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1], QStringLiteral("保存: 设置未能写入键盘。\n键盘已断开连接。"));
+    EXPECT_EQ(asked[1], QStringLiteral("保存: 设置未能写入键盘。\n键盘已断开连接。\n"
+                                       "the keyboard did not answer a command: the virtual keyboard does not answer"));
 
     keyboard.setSilent(false);
     keyboard.setUnplugged(true);
