@@ -20,7 +20,7 @@ enum class ErrorCode {
     Failed,           // anything else, with the platform's reason in the message
 };
 
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(ErrorCode code, std::string message) : m_code(code), m_message(std::move(message)) {}
@@ -40,7 +40,7 @@ private:
 // A value or the status that explains why there is none; never neither. value() of an error
 // throws std::bad_optional_access.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
     Result(Status status) : m_status(std::move(status)) {

@@ -298,8 +298,9 @@ bool CMacroRecordDlg::event(QEvent* event) {
             // A delay item of the event list was edited. The list replaces the item's text when
             // this returns, so it is filled again from the model afterwards.
             if (message->WParam() >= 0 && message->LParam() >= 0) {
-                m_model.EditDelay(static_cast<std::size_t>(message->WParam()),
-                                  static_cast<std::uint32_t>(message->LParam()));
+                // Ignored: the list filled again shows what the model kept.
+                static_cast<void>(m_model.EditDelay(static_cast<std::size_t>(message->WParam()),
+                                                    static_cast<std::uint32_t>(message->LParam())));
             }
             QMetaObject::invokeMethod(this, [this] { SyncAll(); }, Qt::QueuedConnection);
             break;
@@ -307,7 +308,9 @@ bool CMacroRecordDlg::event(QEvent* event) {
             // A macro was renamed in place; the list keeps it at its row until the model sorts it.
             if (message->WParam() >= 0 && message->WParam() < m_macroList->count()) {
                 const auto row = static_cast<int>(message->WParam());
-                m_model.RenameMacro(static_cast<std::size_t>(row), m_macroList->ItemText(row).toStdU16String());
+                // Ignored: a refused name shows as the old one when the list is filled again.
+                static_cast<void>(
+                    m_model.RenameMacro(static_cast<std::size_t>(row), m_macroList->ItemText(row).toStdU16String()));
             }
             SyncAll();
             break;
@@ -366,8 +369,8 @@ void CMacroRecordDlg::OpenContextMenu(const QPoint& globalPos) {
     if (chosen == nullptr || !chosen->data().isValid()) {
         return;
     }
-    // Commands that need a selection do nothing without one; the model says why.
-    m_model.RunMenuCommand(chosen->data().toInt());
+    // Ignored: commands that need a selection do nothing without one, and the lists show it.
+    static_cast<void>(m_model.RunMenuCommand(chosen->data().toInt()));
     SyncAll();
 }
 
@@ -383,10 +386,10 @@ void CMacroRecordDlg::ClickArea(std::size_t area) {
             m_model.ToggleLoop();
             break;
         case kNewButton:
-            m_model.NewMacro();  // nothing with a full store, as the list shows
+            static_cast<void>(m_model.NewMacro());  // ignored: a full store adds nothing, as the list shows
             break;
         case kDeleteButton:
-            m_model.DeleteMacro();
+            static_cast<void>(m_model.DeleteMacro());  // ignored: without a selection nothing goes
             break;
         case kOkButton:
             m_model.Ok(m_store);

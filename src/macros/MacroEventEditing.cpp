@@ -56,7 +56,7 @@ HookKeyOutcome MacroManager::InsertMacroToList(std::uint8_t key, std::uint16_t d
     if (auto added = InsertBufferedEvent(m_buffers, appendPos(), key, delay, release); !added) {
         m_recording = false;
         StopHook();
-        ReportFull(added);
+        TellMacroFull();
         return HookKeyOutcome::Full;
     }
     m_lastEventText = KeyItemText(key, release);
@@ -84,7 +84,7 @@ HookKeyOutcome MacroManager::InsertHookedKey(std::uint8_t key, bool release) {
                                  }) - m_events.begin();
     if (auto added = InsertBufferedEvent(m_buffers, *position, key, 1, release); !added) {
         EndInsertion();
-        ReportFull(added);
+        TellMacroFull();
         return HookKeyOutcome::Full;
     }
     if (selected && selected->event >= inserted) {
@@ -171,11 +171,11 @@ Status MacroManager::InsertMouse(MouseButton button, MouseAction action) {
         return ReportFull({ErrorCode::InvalidArgument, "the macro is full"});
     }
     if (action != MouseAction::Release) {
-        InsertBufferedEvent(m_buffers, position, key, 1, false);
+        static_cast<void>(InsertBufferedEvent(m_buffers, position, key, 1, false));  // ignored: room checked
     }
     if (action != MouseAction::Press) {
         const std::size_t after = action == MouseAction::Click ? macro_event::kShortSize : 0;
-        InsertBufferedEvent(m_buffers, position + after, key, 1, true);
+        static_cast<void>(InsertBufferedEvent(m_buffers, position + after, key, 1, true));  // ignored: room checked
     }
     EndInsertion();
     StoreEditBuffers();
@@ -192,7 +192,8 @@ Status MacroManager::InsertDelay() {
         return Refuse("the selected item is a delay");
     }
     const BufferedEvent next = m_events[m_items[*m_selectedItem + 1].event];
-    SetBufferedEventDelay(m_buffers, next, kInsertedDelayMs);  // a short form: never refused
+    // Ignored: a short form is never refused.
+    static_cast<void>(SetBufferedEventDelay(m_buffers, next, kInsertedDelayMs));
     FinishItemEdit(false);
     return Status::Ok();
 }
@@ -204,7 +205,8 @@ Status MacroManager::DeleteItem() {
     const EventItem& item = m_items[*m_selectedItem];
     const BufferedEvent event = m_events[item.event];
     if (item.delay) {
-        SetBufferedEventDelay(m_buffers, event, 1);  // shrinks or keeps the size: never refused
+        // Ignored: it shrinks or keeps the size, so it is never refused.
+        static_cast<void>(SetBufferedEventDelay(m_buffers, event, 1));
     } else {
         RemoveBufferedEvent(m_buffers, event);
     }
@@ -250,8 +252,10 @@ Status MacroManager::Refuse(std::string_view why) const {
     return {ErrorCode::InvalidArgument, std::string(why)};
 }
 
+void MacroManager::TellMacroFull() { m_host.ShowMessage(macro_text::kCaption, macro_text::kMacroFull); }
+
 Status MacroManager::ReportFull(const Status& refusal) {
-    m_host.ShowMessage(macro_text::kCaption, macro_text::kMacroFull);
+    TellMacroFull();
     return refusal;
 }
 

@@ -11,6 +11,10 @@
 namespace solvane {
 namespace {
 
+// The list's names are fitted to a record already (FitMacroName, the edit's length limit), so
+// storing one is never refused.
+void StoreName(MacroRecord& record, std::u16string_view name) { static_cast<void>(SetMacroName(record, name)); }
+
 // The loop edit's text as a number, as the dialog reads it: empty is 0.
 std::uint16_t LoopValue(std::string_view text) {
     unsigned value = 0;
@@ -39,7 +43,7 @@ void MacroManager::Open(const MacroStore& store) {
             MacroRecord& copy = (*m_working)[names.size()];
             copy = record;
             names.push_back(FitMacroName(MacroName(record)));
-            SetMacroName(copy, names.back());
+            StoreName(copy, names.back());
         }
     }
     m_names.Assign(std::move(names));
@@ -171,7 +175,7 @@ Status MacroManager::NewMacro() {
     MacroStore& working = *m_working;
     std::move_backward(working.begin() + static_cast<std::ptrdiff_t>(k), working.end() - 1, working.end());
     ZeroRecord(working[k]);
-    SetMacroName(working[k], name);
+    StoreName(working[k], name);
 
     m_buffers = {};
     m_recordDelays = false;
@@ -239,7 +243,7 @@ void MacroManager::BeginListEdit() {
 
 void MacroManager::SyncMacroNames() {
     for (std::size_t i = 0; i < MacroCount(); ++i) {
-        SetMacroName((*m_working)[i], m_names.at(i));
+        StoreName((*m_working)[i], m_names.at(i));
     }
 }
 
@@ -258,7 +262,7 @@ void MacroManager::StoreEditBuffers() {
         return;
     }
     MacroRecord& record = (*m_working)[*selected];
-    SetMacroName(record, m_names.at(*selected));
+    StoreName(record, m_names.at(*selected));
     SetLoopCount(record, m_loopEnabled ? LoopValue(m_loopText) : 1);
     record.flags = m_recordDelays ? macro_record::kFlagRecordDelays : 0;
     record.deviceEvents = m_buffers.deviceEvents;

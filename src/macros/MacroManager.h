@@ -165,6 +165,7 @@ private:
     // After an edit of the selected macro's events: first-delay rule, stored, list rebuilt.
     void FinishItemEdit(bool keepSelection);
     Status Refuse(std::string_view why) const;
+    void TellMacroFull();
     Status ReportFull(const Status& refusal);
 
     void ShowLoopCount(std::uint16_t count);

@@ -35,22 +35,22 @@ ConfigureAction ConfigureDialogModel::LeftButtonUp(int x, int y,
 
 ConfigureAction ConfigureDialogModel::Command(int command, std::optional<std::size_t> selection) {
     m_profiles.list().Select(selection);
-    // What each command tells the user it has already told through the prompts.
+    // Ignored: each command has told the user of its failure through the prompts already.
     switch (command) {
     case ID_PROFILE_NEW:
-        m_profiles.OnProfileNew();
+        static_cast<void>(m_profiles.OnProfileNew());
         break;
     case ID_PROFILE_COPY:
-        m_profiles.OnProfileCopy();
+        static_cast<void>(m_profiles.OnProfileCopy());
         break;
     case ID_PROFILE_SAVE:
-        m_profiles.OnProfileSave();
+        static_cast<void>(m_profiles.OnProfileSave());
         break;
     case ID_PROFILE_LOAD:
-        m_profiles.OnProfileLoad();
+        static_cast<void>(m_profiles.OnProfileLoad());
         break;
     case ID_PROFILE_DELETE:
-        m_profiles.OnProfileDelete();
+        static_cast<void>(m_profiles.OnProfileDelete());
         break;
     default:
         return ConfigureAction::None;
@@ -60,7 +60,7 @@ ConfigureAction ConfigureDialogModel::Command(int command, std::optional<std::si
 
 ConfigureAction ConfigureDialogModel::Renamed(std::size_t editStartIndex, std::string typed) {
     if (m_profiles.list().AcceptEdit(editStartIndex, std::move(typed))) {
-        m_profiles.OnProfileRenamed(editStartIndex);
+        static_cast<void>(m_profiles.OnProfileRenamed(editStartIndex));  // ignored: told
     } else {
         // Nothing to rename; the list shows the folder again rather than the typed text.
         m_profiles.RefreshProfiles();

@@ -166,7 +166,7 @@ Status ProfileManager::OnProfileSave() {
     // The selected profile receives the state whether or not the user also exported it.
     Status outcome = SaveKeymapFile(m_pathTable.at(*selected), m_image, m_records);
     if (!outcome) {
-        ReportFailure(profile_text::kCannotWrite, outcome);
+        outcome = ReportFailure(profile_text::kCannotWrite, outcome);
     }
     if (exportPath) {
         if (Status exported = SaveKeymapFile(*exportPath, m_image, m_records); !exported) {

@@ -322,14 +322,14 @@ TEST_F(MacroRecordingTest, RecordAfterTheLastItemAppendsAndRepeatsAreNotFiltered
 
 TEST_F(MacroRecordingTest, APendingInsertionEnds) {
     const std::pair<const char*, std::function<void(MacroManager&)>> actions[] = {
-        {"new", [](MacroManager& m) { m.NewMacro(); }},
-        {"delete", [](MacroManager& m) { m.DeleteMacro(); }},
+        {"new", [](MacroManager& m) { EXPECT_TRUE(m.NewMacro()); }},
+        {"delete", [](MacroManager& m) { EXPECT_TRUE(m.DeleteMacro()); }},
         {"another macro", [](MacroManager& m) { m.SelectMacro(1); }},
         {"an in-place edit", [](MacroManager& m) { m.BeginListEdit(); }},
         {"ok", [](MacroManager& m) { m.Ok(*std::make_unique<MacroStore>()); }},
         {"cancel", [](MacroManager& m) { m.Cancel(); }},
-        {"a mouse insertion", [](MacroManager& m) { m.InsertMouse(MouseButton::Left, MouseAction::Press); }},
-        {"a deleted item", [](MacroManager& m) { m.DeleteItem(); }},
+        {"a mouse insertion", [](MacroManager& m) { EXPECT_TRUE(m.InsertMouse(MouseButton::Left, MouseAction::Press)); }},
+        {"a deleted item", [](MacroManager& m) { EXPECT_TRUE(m.DeleteItem()); }},
     };
     for (const auto& [what, action] : actions) {
         Open({MakeRecord(u"a", {{false, 1, A}}), MakeRecord(u"b", {{false, 1, B}})});
