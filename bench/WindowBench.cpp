@@ -27,6 +27,7 @@
 #include "common/Utf16.h"
 #include "platform/GlobalKeyMonitor.h"
 #include "sim/VirtualKeyboard.h"
+#include "support/FakePrompts.h"
 #include "support/TempFolder.h"
 
 namespace solvane {
@@ -85,10 +86,8 @@ struct MainWindowRig {
         options.showSplash = false;
         options.watchDevices = watchDevices;
         options.trayAvailable = false;
-        window = std::make_unique<CVelmoraDlg>(session, images, launcher, dialogs, options);
-        window->setAskUser([](const QString&, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::Cancel;
-        });
+        prompts.answerOk = false;
+        window = std::make_unique<CVelmoraDlg>(session, images, launcher, dialogs, prompts, options);
         bool finished = false;
         const auto connection =
             QObject::connect(window.get(), &CVelmoraDlg::transferFinished, [&finished] { finished = true; });
@@ -113,6 +112,7 @@ struct MainWindowRig {
     SwitchableImages images;
     RecordingLauncher launcher;
     NoDialogs dialogs;
+    testing::FakePrompts prompts;
     std::unique_ptr<CVelmoraDlg> window;
     bool ready = false;
 };

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QSystemTrayIcon>
@@ -68,19 +69,18 @@ QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), stat
 }  // namespace
 
 CVelmoraDlg::CVelmoraDlg(AppSession& session, SkinImageSource& images, LaunchService& launcher,
-                         SecondaryDialogs& dialogs, MainWindowOptions options, QWidget* parent)
+                         SecondaryDialogs& dialogs, UserPrompts& prompts, MainWindowOptions options,
+                         QWidget* parent)
     : SkinnedDialog(SkinFolder(session.folders().program, ""), "main.png", images, parent),
       m_session(session),
       m_launcher(launcher),
       m_dialogs(dialogs),
+      m_prompts(prompts),
       m_options(std::move(options)),
       m_model(session.configuration().image) {
     setWindowTitle(kAppTitle);
     setWindowFlag(Qt::Window);
     setMouseTracking(true);
-    m_ask = [this](const QString& text, const QString& caption, QMessageBox::StandardButtons buttons) {
-        return QMessageBox::information(this, caption, text, buttons);
-    };
     m_busyTimer.setInterval(kBusyRepaintMs);
     connect(&m_busyTimer, &QTimer::timeout, this, [this] { update(); });
     connect(&m_transfer, &BackgroundTransfer::finished, this, [this](Status status) {
@@ -162,7 +162,7 @@ void CVelmoraDlg::Initialise() {
     m_reportRateSlider->setValue(1);
 
     for (const Status& problem : m_session.StartUp()) {
-        m_ask(QString::fromStdString(problem.message()), kAppTitle, QMessageBox::Ok);
+        Tell(kAppTitle, problem.message());
     }
     // The sliders show the values keymap.bin brought until the keyboard's own arrive.
     SetSlidersFromImage();
@@ -226,7 +226,7 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
     }
     if (!m_toldKeyboardDenied) {
         m_toldKeyboardDenied = true;
-        m_ask(kKeyboardDenied, kAppTitle, QMessageBox::Ok);
+        Tell(kAppTitle, kKeyboardDenied);
     }
 }
 
@@ -238,6 +238,14 @@ void CVelmoraDlg::ShowFromTray() {
     } else {
         PostWindowMessage(this, WM_SHOW_NO_KEYBOARD, 15, 0);
     }
+}
+
+void CVelmoraDlg::Tell(const QString& caption, const QString& text) {
+    m_prompts.ShowMessage(caption.toStdString(), text.toStdString());
+}
+
+void CVelmoraDlg::Tell(const QString& caption, const std::string& text) {
+    m_prompts.ShowMessage(caption.toStdString(), text);
 }
 
 void CVelmoraDlg::EndProgram() {
@@ -617,13 +625,13 @@ void CVelmoraDlg::OpenKeyDialog() {
     AssignmentDraft& draft = m_session.draft();
     const std::uint8_t slot = m_model.currentSlot();
     if (auto prepared = PrepareAssignment(draft, c, slot, m_session.keymapPath()); !prepared) {
-        m_ask(QString::fromStdString(prepared.message()), kAppTitle, QMessageBox::Ok);
+        Tell(kAppTitle, prepared.message());
     }
     if (!m_dialogs.RunKeyAssignment(this, draft)) {
         return;
     }
     if (auto done = CompleteAssignment(draft, c, m_session.macros(), m_session.keymapPath()); !done) {
-        m_ask(QString::fromStdString(done.message()), kAppTitle, QMessageBox::Ok);
+        Tell(kAppTitle, done.message());
     }
     Refresh();
 }
@@ -635,7 +643,7 @@ void CVelmoraDlg::OpenMacroManager() {
     if (auto done = CompleteMacroEditing(m_session.macros(), m_session.configuration(),
                                          m_session.keymapPath(), m_session.macroPath());
         !done) {
-        m_ask(QString::fromStdString(done.message()), kAppTitle, QMessageBox::Ok);
+        Tell(kAppTitle, done.message());
     }
     Refresh();
 }
@@ -662,15 +670,13 @@ void CVelmoraDlg::Save() {
     StartTransfer([this, toSend] { return m_session.RunSave(*toSend); }, kSavePauseMs + 5,
                   [this](const Status& status) {
                       if (!status) {
-                          m_ask(QStringLiteral("设置未能写入键盘。\n") + StatusText(status),
-                                QStringLiteral("保存"), QMessageBox::Ok);
+                          Tell(QStringLiteral("保存"), QStringLiteral("设置未能写入键盘。\n") + StatusText(status));
                       }
                   });
 }
 
 void CVelmoraDlg::FactoryReset() {
-    if (m_ask(QStringLiteral("确认恢复至出厂设置吗？"), QStringLiteral("出厂设置"),
-              QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+    if (!m_prompts.AskOkCancel("出厂设置", "确认恢复至出厂设置吗？")) {
         return;
     }
     m_model.CollapseAll();
@@ -680,11 +686,9 @@ void CVelmoraDlg::FactoryReset() {
                       const Status records = m_session.FinishFactoryReset(*readBack);
                       SetSlidersFromImage();
                       if (!status) {
-                          m_ask(QStringLiteral("未能恢复键盘的出厂设置。\n") + StatusText(status),
-                                QStringLiteral("出厂设置"), QMessageBox::Ok);
+                          Tell(QStringLiteral("出厂设置"), QStringLiteral("未能恢复键盘的出厂设置。\n") + StatusText(status));
                       } else if (!records) {
-                          m_ask(QString::fromStdString(records.message()), QStringLiteral("出厂设置"),
-                                QMessageBox::Ok);
+                          Tell(QStringLiteral("出厂设置"), records.message());
                       }
                   });
 }
@@ -695,7 +699,7 @@ void CVelmoraDlg::ReadBackDone(qint64 lParam) {
     SetSlidersFromImage();
     Refresh();
     if (!outcome.saved) {
-        m_ask(QString::fromStdString(outcome.saved.message()), kAppTitle, QMessageBox::Ok);
+        Tell(kAppTitle, outcome.saved.message());
     }
     if (lParam == 0 && outcome.offerFirmwareUpdate) {
         CheckFirmwareVersion();
@@ -706,8 +710,7 @@ void CVelmoraDlg::CheckFirmwareVersion() {
     if (!m_session.FirmwareUpdateOffered()) {
         return;
     }
-    if (m_ask(QStringLiteral("检测到键盘版本与Driver的版本不匹配，是否进行更新？"), QStringLiteral("固件更新"),
-              QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+    if (m_prompts.AskOkCancel("固件更新", "检测到键盘版本与Driver的版本不匹配，是否进行更新？")) {
         LaunchUpdater();
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include "app/Launcher.h"
 #include "app/MainWindowModel.h"
 #include "app/SecondaryDialogs.h"
+#include "common/UserPrompts.h"
 #include "controls/SkinnedDialog.h"
 
 
@@ -29,10 +29,6 @@ class UsbWatch;
 inline constexpr int IDC_SPEED_SLIDER = 1007;
 inline constexpr int IDC_REPORT_RATE_SLIDER = 1010;
 inline constexpr int IDC_BRIGHTNESS_SLIDER = 1017;
-
-// Asks the user something; the tests answer instead of a person.
-using AskUser = std::function<QMessageBox::StandardButton(const QString& text, const QString& caption,
-                                                          QMessageBox::StandardButtons buttons)>;
 
 struct MainWindowOptions {
     bool showSplash = true;
@@ -49,7 +45,8 @@ class CVelmoraDlg : public SkinnedDialog {
 
 public:
     CVelmoraDlg(AppSession& session, SkinImageSource& images, LaunchService& launcher,
-                SecondaryDialogs& dialogs, MainWindowOptions options, QWidget* parent = nullptr);
+                SecondaryDialogs& dialogs, UserPrompts& prompts, MainWindowOptions options,
+                QWidget* parent = nullptr);
     ~CVelmoraDlg() override;
 
     // The start-up sequence. Afterwards the window is shown when a keyboard is there (or when
@@ -58,7 +55,6 @@ public:
 
     MainWindowModel& model() { return m_model; }
     bool isBusy() const { return m_busy; }
-    void setAskUser(AskUser ask) { m_ask = std::move(ask); }
     CBitSlider* slider(int controlId) const;
     // Runs what a click at (x, y) of the window does.
     void ClickAt(int x, int y);
@@ -114,13 +110,16 @@ private:
     void ShowFromTray();
     void TellIfKeyboardDenied();
     void EndProgram();
+    // A message with an OK button.
+    void Tell(const QString& caption, const QString& text);
+    void Tell(const QString& caption, const std::string& text);
 
     AppSession& m_session;
     LaunchService& m_launcher;
     SecondaryDialogs& m_dialogs;
+    UserPrompts& m_prompts;
     MainWindowOptions m_options;
     MainWindowModel m_model;
-    AskUser m_ask;
 
     CBitSlider* m_speedSlider = nullptr;
     CBitSlider* m_brightnessSlider = nullptr;

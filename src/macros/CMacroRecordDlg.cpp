@@ -7,7 +7,6 @@
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMessageBox>
 
 #include "controls/CTransparentListBox.h"
 #include "controls/LabelStyle.h"
@@ -114,14 +113,13 @@ CTransparentListBox* MakeList(SkinnedDialog* parent, const char* name, ListMode 
 
 }  // namespace
 
-CMacroRecordDlg::CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, SkinImageCache& images,
+CMacroRecordDlg::CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, UserPrompts& prompts, SkinImageCache& images,
                                  const std::filesystem::path& programFolder, QWidget* parent,
                                  MacroClock clock)
     : SkinnedDialog(SkinFolder(programFolder, kSkinFolder), std::string(kBackground), images, parent),
       m_store(store),
       m_keyHook(keyHook),
-      m_model(*this, clock ? std::move(clock) : MacroClock([] { return std::chrono::steady_clock::now(); })),
-      m_messageBox(&CMacroRecordDlg::ShowMessageBox),
+      m_model(prompts, *this, clock ? std::move(clock) : MacroClock([] { return std::chrono::steady_clock::now(); })),
       m_menuRunner([](QMenu& menu, const QPoint& at) { return menu.exec(at); }) {
     setMouseTracking(true);
     setWindowTitle(Text(kTitle.text));
@@ -184,23 +182,6 @@ void CMacroRecordDlg::Open() {
     m_model.Open(m_store);
     SyncAll();
     m_nameTimer.start();
-}
-
-bool CMacroRecordDlg::ShowMessageBox(const QString& caption, const QString& text, bool askOkCancel,
-                                     QWidget* parent) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text,
-                    askOkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
-    return box.exec() == QMessageBox::Ok;
-}
-
-void CMacroRecordDlg::ShowMessage(std::string_view caption, std::string_view text) {
-    update();
-    m_messageBox(Utf8(caption), Utf8(text), false, this);
-}
-
-bool CMacroRecordDlg::AskOkCancel(std::string_view caption, std::string_view text) {
-    update();
-    return m_messageBox(Utf8(caption), Utf8(text), true, this);
 }
 
 bool CMacroRecordDlg::InstallKeyHook() {

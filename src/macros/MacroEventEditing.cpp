@@ -148,9 +148,9 @@ Status MacroManager::RecordAfter() {
 
 Status MacroManager::StartInsertion(std::size_t insertionIndex) {
     if (!m_hookActive) {
-        m_hookActive = m_host.InstallKeyHook();
+        m_hookActive = m_keyHook.InstallKeyHook();
         if (!m_hookActive) {
-            m_host.ShowMessage(macro_text::kCaption, macro_text::kNoKeyHook);
+            m_prompts.ShowMessage(macro_text::kCaption, macro_text::kNoKeyHook);
             return {ErrorCode::InvalidArgument, "keys cannot be read"};
         }
     }
@@ -188,7 +188,7 @@ Status MacroManager::InsertDelay() {
         return Refuse("no event follows the selected item");
     }
     if (m_items[*m_selectedItem].delay) {
-        m_host.ShowMessage(macro_text::kCaption, macro_text::kEditCurrentDelay);
+        m_prompts.ShowMessage(macro_text::kCaption, macro_text::kEditCurrentDelay);
         return Refuse("the selected item is a delay");
     }
     const BufferedEvent next = m_events[m_items[*m_selectedItem + 1].event];
@@ -252,7 +252,7 @@ Status MacroManager::Refuse(std::string_view why) const {
     return {ErrorCode::InvalidArgument, std::string(why)};
 }
 
-void MacroManager::TellMacroFull() { m_host.ShowMessage(macro_text::kCaption, macro_text::kMacroFull); }
+void MacroManager::TellMacroFull() { m_prompts.ShowMessage(macro_text::kCaption, macro_text::kMacroFull); }
 
 Status MacroManager::ReportFull(const Status& refusal) {
     TellMacroFull();

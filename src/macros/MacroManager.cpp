@@ -26,8 +26,8 @@ void ZeroRecord(MacroRecord& record) { std::memset(static_cast<void*>(&record), 
 
 }  // namespace
 
-MacroManager::MacroManager(MacroManagerHost& host, MacroClock clock)
-    : m_host(host), m_clock(std::move(clock)), m_working(std::make_unique<MacroStore>()) {
+MacroManager::MacroManager(UserPrompts& prompts, MacroKeyHook& keyHook, MacroClock clock)
+    : m_prompts(prompts), m_keyHook(keyHook), m_clock(std::move(clock)), m_working(std::make_unique<MacroStore>()) {
     std::memset(static_cast<void*>(m_working->data()), 0, sizeof(MacroStore));
 }
 
@@ -103,7 +103,7 @@ void MacroManager::SelectEventItem(std::optional<std::size_t> item) {
 void MacroManager::ToggleRecording() {
     const auto selected = selectedMacro();
     if (!selected) {
-        m_host.ShowMessage(macro_text::kCaption, macro_text::kSelectToRecord);
+        m_prompts.ShowMessage(macro_text::kCaption, macro_text::kSelectToRecord);
         return;
     }
     if (m_recording) {
@@ -113,10 +113,10 @@ void MacroManager::ToggleRecording() {
     }
     m_insertionMode = false;
     if (!m_hookActive) {
-        m_hookActive = m_host.InstallKeyHook();
+        m_hookActive = m_keyHook.InstallKeyHook();
         if (!m_hookActive) {
             // The macro keeps its events: nothing could replace them.
-            m_host.ShowMessage(macro_text::kCaption, macro_text::kNoKeyHook);
+            m_prompts.ShowMessage(macro_text::kCaption, macro_text::kNoKeyHook);
             return;
         }
     }
@@ -186,12 +186,12 @@ Status MacroManager::NewMacro() {
 }
 
 Status MacroManager::DeleteMacro() {
-    if (!m_host.AskOkCancel(macro_text::kCaption, macro_text::kConfirmDelete)) {
+    if (!m_prompts.AskOkCancel(macro_text::kCaption, macro_text::kConfirmDelete)) {
         return Status::Ok();
     }
     const auto selected = selectedMacro();
     if (!selected) {
-        m_host.ShowMessage(macro_text::kCaption, macro_text::kSelectToDelete);
+        m_prompts.ShowMessage(macro_text::kCaption, macro_text::kSelectToDelete);
         return {ErrorCode::InvalidArgument, "no macro is selected"};
     }
     const std::size_t s = *selected;
@@ -293,7 +293,7 @@ std::optional<MacroManager::ItemRef> MacroManager::SelectedRef() const {
 
 void MacroManager::StopHook() {
     if (m_hookActive) {
-        m_host.RemoveKeyHook();
+        m_keyHook.RemoveKeyHook();
         m_hookActive = false;
     }
 }

@@ -14,6 +14,7 @@
 #include "controls/SkinImage.h"
 #include "keys/KeyMapEntry.h"
 #include "sim/VirtualKeyboard.h"
+#include "support/FakePrompts.h"
 #include "support/QtTestApplication.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
@@ -44,7 +45,10 @@ public:
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() : keyboard(testing::TracedKeyboard::QuickOptions()) { testing::TestApplication(); }
+    MainWindowTest() : keyboard(testing::TracedKeyboard::QuickOptions()) {
+        testing::TestApplication();
+        prompts.answerOk = false;
+    }
 
     // The program folder: the build's skin and a VER.bin of the test's choosing.
     void UseVer(const std::string& text) {
@@ -58,11 +62,7 @@ protected:
         options.showSplash = false;
         options.watchDevices = false;
         options.trayAvailable = tray;
-        window = std::make_unique<CVelmoraDlg>(*session, images, launcher, dialogs, options);
-        window->setAskUser([this](const QString& text, const QString& caption, QMessageBox::StandardButtons) {
-            asked.push_back(caption + ": " + text);
-            return QMessageBox::Cancel;
-        });
+        window = std::make_unique<CVelmoraDlg>(*session, images, launcher, dialogs, prompts, options);
         QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
         window->Initialise();
         if (!session->link().IsOpen()) {
@@ -102,7 +102,8 @@ protected:
     NoDialogs dialogs;
     std::unique_ptr<AppSession> session;
     std::unique_ptr<CVelmoraDlg> window;
-    std::vector<QString> asked;
+    testing::FakePrompts prompts;  // answers Cancel unless a test says otherwise
+    const std::vector<std::string>& asked = prompts.asked;
 };
 
 TEST_F(MainWindowTest, StartUpReadsTheKeyboardAndAsksForTheUpdateOfOlderFirmware) {
@@ -118,7 +119,7 @@ TEST_F(MainWindowTest, StartUpReadsTheKeyboardAndAsksForTheUpdateOfOlderFirmware
     EXPECT_EQ(window->slider(IDC_BRIGHTNESS_SLIDER)->value(), 37);
     EXPECT_NE(session->configuration().marks[0], 0);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], QStringLiteral("固件更新: 检测到键盘版本与Driver的版本不匹配，是否进行更新？"));
+    EXPECT_EQ(asked[0], "固件更新: 检测到键盘版本与Driver的版本不匹配，是否进行更新？");
 }
 
 TEST_F(MainWindowTest, WithoutAKeyboardTheWindowWaitsInTheTray) {
@@ -136,7 +137,7 @@ TEST_F(MainWindowTest, AKeyboardThatCannotBeOpenedIsExplainedOnce) {
     keyboard.setInterfaces(interfaces);
     Start();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0].contains(QStringLiteral("70-solvane.rules")));
+    EXPECT_NE(asked[0].find("70-solvane.rules"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, PaintsTheWindowThenThePanelInOrder) {
@@ -254,7 +255,7 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     const auto before = keyboard.flash();
     window->ClickAt(820, 620);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], QStringLiteral("出厂设置: 确认恢复至出厂设置吗？"));
+    EXPECT_EQ(asked[0], "出厂设置: 确认恢复至出厂设置吗？");
     EXPECT_FALSE(window->isBusy());
     EXPECT_EQ(keyboard.flash(), before);
 
@@ -263,8 +264,8 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     window->ClickAt(950, 620);
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1], QStringLiteral("保存: 设置未能写入键盘。\n键盘已断开连接。\n"
-                                       "the keyboard did not answer a command: the virtual keyboard does not answer"));
+    EXPECT_EQ(asked[1], "保存: 设置未能写入键盘。\n键盘已断开连接。\n"
+                        "the keyboard did not answer a command: the virtual keyboard does not answer");
 
     keyboard.setSilent(false);
     keyboard.setUnplugged(true);
@@ -272,7 +273,7 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     window->ClickAt(950, 620);
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 3u);
-    EXPECT_TRUE(asked[2].startsWith(QStringLiteral("保存: 设置未能写入键盘。")));
+    EXPECT_TRUE(asked[2].starts_with("保存: 设置未能写入键盘。"));
 }
 
 TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotTheMacros) {
@@ -284,10 +285,7 @@ TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotThe
     Start();
     session->configuration().records[0].kind = KIND_MACRO;
     const auto macrosBefore = ReadFileBounded(data / "MacroDefine.bin", 200000).value();
-    window->setAskUser([this](const QString& text, const QString& caption, QMessageBox::StandardButtons) {
-        asked.push_back(caption + ": " + text);
-        return QMessageBox::Ok;
-    });
+    prompts.answerOk = true;
     QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
     window->ClickAt(820, 620);  // 恢复
     WaitForTransfer(finished);

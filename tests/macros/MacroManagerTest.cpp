@@ -57,7 +57,7 @@ TEST_F(MacroManagerTest, OpeningKeepsMacroNumbersAndClosesGaps) {
     EXPECT_EQ(Working(2).keyEvents[1], C);
     EXPECT_TRUE(IsZero(Working(3)));
 
-    MacroManager empty(host);
+    MacroManager empty(prompts, keys);
     const auto none = testing::MakeStore({});
     empty.Open(*none);
     EXPECT_FALSE(empty.selectedMacro());
@@ -70,7 +70,8 @@ TEST_F(MacroManagerTest, DeleteRenumbersAndNewTakesTheFreedDefaultName) {
           MakeRecord(u"宏指令_003", {{false, 1, C}}, 4)});
     manager.SelectMacro(1);
     ASSERT_TRUE(manager.DeleteMacro());
-    EXPECT_EQ(host.questions, (std::vector<std::string>{"确认删除吗？"}));
+    ASSERT_EQ(prompts.questions.size(), 1u);
+    EXPECT_EQ(prompts.questions[0].text, "确认删除吗？");
     EXPECT_EQ(Names(), (std::vector<std::string>{"宏指令_001", "宏指令_003"}));
     EXPECT_EQ(WorkingName(1), "宏指令_003");
     EXPECT_TRUE(IsZero(Working(2)));
@@ -103,15 +104,15 @@ TEST_F(MacroManagerTest, DeletingTheOnlyMacroLeavesAnEmptyWorkingCopy) {
 
     // Nothing left to delete: asked first, then told.
     EXPECT_FALSE(manager.DeleteMacro());
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"请选择一个宏指令文件删除\n"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"请选择一个宏指令文件删除\n"}));
 }
 
 TEST_F(MacroManagerTest, DeleteDeclinedChangesNothing) {
     Open({MakeRecord(u"a"), MakeRecord(u"b")});
-    host.answerOk = false;
+    prompts.answerOk = false;
     EXPECT_TRUE(manager.DeleteMacro());
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(MacroManagerTest, NewIsSortedAndStopsAt190Macros) {
@@ -130,7 +131,7 @@ TEST_F(MacroManagerTest, NewIsSortedAndStopsAt190Macros) {
     const auto before = manager.macroNames();
     EXPECT_FALSE(manager.NewMacro());
     EXPECT_EQ(manager.macroNames(), before);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(MacroManagerTest, RenamedMacrosMoveWithTheirRecords) {
@@ -203,7 +204,7 @@ TEST_F(MacroManagerTest, OkCopiesTheWorkingCopyAndCancelDoesNot) {
     const auto untouched = testing::MakeStore({MakeRecord(u"m")});
     manager.Cancel();
     EXPECT_FALSE(manager.recording());
-    EXPECT_FALSE(host.hooked);
+    EXPECT_FALSE(keys.hooked);
     EXPECT_EQ(std::memcmp(store->data(), untouched->data(), sizeof(MacroStore)), 0);
 
     manager.Ok(*store);
@@ -216,23 +217,23 @@ TEST_F(MacroManagerTest, RecordingNeedsAMacroAndTheKeys) {
     Open({});
     manager.ToggleRecording();
     EXPECT_FALSE(manager.recording());
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"请选择一个宏指令文件录制\n"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"请选择一个宏指令文件录制\n"}));
 
     // Keys that cannot be read leave the macro as it was and say why.
     Open({MakeRecord(u"m", {{false, 1, A}})});
-    host.hookWorks = false;
+    keys.hookWorks = false;
     manager.ToggleRecording();
     EXPECT_FALSE(manager.recording());
     EXPECT_EQ(manager.recordCaption(), macro_text::kStartRecording);
-    EXPECT_EQ(host.messages.back(), macro_text::kNoKeyHook);
+    EXPECT_EQ(prompts.messages.back().text, macro_text::kNoKeyHook);
     EXPECT_EQ(Items(), (std::vector<std::string>{"A  dn"}));
     EXPECT_EQ(Working(0).deviceEvents[1], 0x04);
 
-    host.hookWorks = true;  // the next start tries again
+    keys.hookWorks = true;  // the next start tries again
     manager.ToggleRecording();
     EXPECT_TRUE(manager.recording());
     EXPECT_EQ(manager.recordCaption(), macro_text::kStopRecording);
-    EXPECT_EQ(host.installs, 2);
+    EXPECT_EQ(keys.installs, 2);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "controls/SkinFolder.h"
 #include "keys/Configuration.h"
 #include "keys/KeymapFile.h"
+#include "controls/QtUserPrompts.h"
 #include "profiles/CConfigureDlg.h"
 #include "support/QtTestApplication.h"
 #include "support/TempFolder.h"
@@ -47,8 +48,9 @@ protected:
 
     void Open(QRect mainWindow = QRect(100, 80, 997, 636)) {
         dialog = std::make_unique<CConfigureDlg>(data.path(), configuration->image,
-                                                 configuration->records, images,
+                                                 configuration->records, prompts, images,
                                                  ProgramFolderOfThisProcess(), mainWindow);
+        prompts.setOwner(dialog.get());
         dialog->show();
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -92,6 +94,8 @@ protected:
     testing::TempFolder data;
     std::unique_ptr<Configuration> configuration = std::make_unique<Configuration>();
     SkinImageCache images;
+    // The desktop's own message boxes and file dialogs, answered by `answers`.
+    QtUserPrompts prompts;
     ModalAnswers answers;
     std::unique_ptr<CConfigureDlg> dialog;
 };
