@@ -18,7 +18,7 @@ void RunAgainstVirtualKeyboard(benchmark::State& state, Sequence sequence) {
         pausedMs += ms;
         SleepPause(ms);
     });
-    if (!link.FindKeyboardPath() || !link.OpenKeyboard()) {
+    if (!link.Connect()) {
         state.SkipWithError("virtual keyboard not found");
         return;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "FuzzSupport.h"
 #include "keys/Configuration.h"
 #include "macros/MacroRecord.h"
 
@@ -36,7 +37,7 @@ bool SameBytes(const Table& a, const Table& b) {
 inline MacroStore SomeMacros() {
     MacroStore store{};
     for (std::size_t n = 0; n < 3; ++n) {
-        SetMacroName(store[n], n == 0 ? u"one" : n == 1 ? u"two" : u"three");
+        FUZZ_REQUIRE(SetMacroName(store[n], n == 0 ? u"one" : n == 1 ? u"two" : u"three").ok(), "a short name fits");
         SetLoopCount(store[n], static_cast<std::uint16_t>(n + 1));
     }
     return store;

@@ -8,6 +8,8 @@ namespace {
 constexpr std::uint8_t kFailEvery = 0x3F;  // a control byte with these bits clear fails the call
 const std::string kPath = "fuzzed:keyboard";
 
+Status Gone() { return {ErrorCode::Disconnected, "the fuzzed keyboard is gone"}; }
+
 }  // namespace
 
 std::vector<HidInterfaceInfo> FuzzedKeyboard::Enumerate() {
@@ -15,9 +17,9 @@ std::vector<HidInterfaceInfo> FuzzedKeyboard::Enumerate() {
             {kPath, KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID, KEYBOARD_INTERFACE_NUMBER}};
 }
 
-HidHandle FuzzedKeyboard::Open(const std::string& path) {
+Result<HidHandle> FuzzedKeyboard::Open(const std::string& path) {
     if (path != kPath) {
-        return kNoHandle;
+        return Status{ErrorCode::PermissionDenied, "only the fuzzed keyboard opens"};
     }
     m_open = true;
     return kHandle;
@@ -38,49 +40,49 @@ bool FuzzedKeyboard::Usable(HidHandle handle) {
     return handle == kHandle && m_open;
 }
 
-bool FuzzedKeyboard::Accepted(HidHandle handle) {
+Status FuzzedKeyboard::Accepted(HidHandle handle) {
     // Out of bytes, a command or a report is still taken: only answers stop.
     if (!Usable(handle) || (m_position < m_bytes.size() && (Next() & kFailEvery) == 0)) {
         Fail();
-        return false;
+        return Gone();
     }
-    return true;
+    return Status::Ok();
 }
 
-bool FuzzedKeyboard::SetFeature(HidHandle handle, const FeatureReport&) { return Accepted(handle); }
+Status FuzzedKeyboard::SetFeature(HidHandle handle, const FeatureReport&) { return Accepted(handle); }
 
-bool FuzzedKeyboard::GetFeature(HidHandle handle, FeatureReport& report) {
+Status FuzzedKeyboard::GetFeature(HidHandle handle, FeatureReport& report) {
     if (!Usable(handle) || m_position >= m_bytes.size() || (Next() & kFailEvery) == 0) {
         Fail();
-        return false;
+        return Gone();
     }
     for (auto& byte : report) {
         byte = Next();
     }
-    return true;
+    return Status::Ok();
 }
 
-bool FuzzedKeyboard::WriteReport(HidHandle handle, const DataReport&) { return Accepted(handle); }
+Status FuzzedKeyboard::WriteReport(HidHandle handle, const DataReport&) { return Accepted(handle); }
 
-ReadOutcome FuzzedKeyboard::ReadReport(HidHandle handle, DataReport& report, int) {
+Status FuzzedKeyboard::ReadReport(HidHandle handle, DataReport& report, int) {
     if (!Usable(handle)) {
         Fail();
-        return ReadOutcome::Failed;
+        return Gone();
     }
     const std::uint8_t control = m_position < m_bytes.size() ? Next() : 1;
     switch (control & kFailEvery) {
         case 0:
             Fail();
-            return ReadOutcome::Failed;
+            return Gone();
         case 1:
             Fail();
             ++m_timeouts;
-            return ReadOutcome::TimedOut;
+            return {ErrorCode::Timeout, "the fuzzed keyboard sent nothing"};
         default:
             for (auto& byte : report) {
                 byte = Next();
             }
-            return ReadOutcome::Received;
+            return Status::Ok();
     }
 }
 

@@ -18,12 +18,12 @@ public:
     explicit FuzzedKeyboard(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
 
     std::vector<HidInterfaceInfo> Enumerate() override;
-    HidHandle Open(const std::string& path) override;
+    Result<HidHandle> Open(const std::string& path) override;
     void Close(HidHandle handle) override;
-    bool SetFeature(HidHandle handle, const FeatureReport& report) override;
-    bool GetFeature(HidHandle handle, FeatureReport& report) override;
-    bool WriteReport(HidHandle handle, const DataReport& report) override;
-    ReadOutcome ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
+    Status SetFeature(HidHandle handle, const FeatureReport& report) override;
+    Status GetFeature(HidHandle handle, FeatureReport& report) override;
+    Status WriteReport(HidHandle handle, const DataReport& report) override;
+    Status ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
 
     // Calls that failed or timed out, and calls made after the first of them, since the last
     // ResetCounts.
@@ -37,9 +37,9 @@ private:
 
     // Counts the call; false when the handle is not the open one.
     bool Usable(HidHandle handle);
-    // For calls that send: false when the handle is unusable or the next control byte (one in
-    // 64) says the device is gone.
-    bool Accepted(HidHandle handle);
+    // For calls that send: Disconnected when the handle is unusable or the next control byte
+    // (one in 64) says the device is gone.
+    Status Accepted(HidHandle handle);
     std::uint8_t Next();
     void Fail() { ++m_failures; }
 

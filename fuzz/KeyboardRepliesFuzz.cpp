@@ -38,7 +38,7 @@ std::vector<int> NominalPauses(Sequence sequence) {
     VirtualKeyboard keyboard(options);
     std::vector<int> pauses;
     KeyboardLink link(keyboard, [&](int ms) { pauses.push_back(ms); });
-    FUZZ_REQUIRE(link.FindKeyboardPath() && link.OpenKeyboard(), "the virtual keyboard connects");
+    FUZZ_REQUIRE(link.Connect().ok(), "the virtual keyboard connects");
     DeviceImage image;
     FUZZ_REQUIRE(Run(sequence, link, image).ok(), "the virtual keyboard takes every sequence");
     return pauses;
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedKeyboard keyboard(input);
     std::vector<int> pauses;
     KeyboardLink link(keyboard, [&](int ms) { pauses.push_back(ms); });
-    FUZZ_REQUIRE(link.FindKeyboardPath() && link.OpenKeyboard(), "the keyboard's interface is found");
+    FUZZ_REQUIRE(link.Connect().ok(), "the keyboard's interface is found");
 
     // What the program runs in a session: the read-back, a save, a factory reset and its read.
     DeviceImage image = PatternedImage(0x21);

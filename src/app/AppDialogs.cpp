@@ -7,22 +7,23 @@
 
 namespace solvane {
 
-AppDialogs::AppDialogs(AppSession& session, SkinImageCache& images) : m_session(session), m_images(images) {}
+AppDialogs::AppDialogs(AppSession& session, UserPrompts& prompts, SkinImageCache& images)
+    : m_session(session), m_prompts(prompts), m_images(images) {}
 
 bool AppDialogs::RunKeyAssignment(QWidget* parent, AssignmentDraft& draft) {
-    CKeyMap dialog(draft, m_session.configuration(), m_session.macros(), m_keyHook, m_images,
+    CKeyMap dialog(draft, m_session.configuration(), m_session.macros(), m_keyHook, m_prompts, m_images,
                    m_session.folders().program, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool AppDialogs::RunMacroManager(QWidget* parent, MacroStore& macros) {
-    CMacroRecordDlg dialog(macros, m_keyHook, m_images, m_session.folders().program, parent);
+    CMacroRecordDlg dialog(macros, m_keyHook, m_prompts, m_images, m_session.folders().program, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 void AppDialogs::RunProfileManager(QWidget* parent, const QRect& mainWindowRect) {
     Configuration& configuration = m_session.configuration();
-    CConfigureDlg dialog(m_session.folders().data, configuration.image, configuration.records, m_images,
+    CConfigureDlg dialog(m_session.folders().data, configuration.image, configuration.records, m_prompts, m_images,
                          m_session.folders().program, mainWindowRect, parent);
     dialog.exec();
 }

@@ -5,7 +5,6 @@
 #include "app/FirmwareCheck.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
-#include "link/CommandSet.h"
 #include "link/DeviceChange.h"
 #include "link/Sequences.h"
 #include "macros/MacroFile.h"
@@ -49,8 +48,7 @@ std::vector<Status> AppSession::StartUp() {
     m_driverVersion = LoadDriverVersion(m_folders.program / ver_file::kFileName);
     note(PrepareProfileFolder(m_folders.data).status());
     note(LoadMacroFile(macroPath(), *m_macros));
-    m_link.FindKeyboardPath();
-    m_link.OpenKeyboard();
+    m_connection = m_link.Connect();
     Configuration& c = *m_configuration;
     c.marks.fill(0);
     note(LoadKeymapAtStartUp(keymapPath(), c.image, c.records));
@@ -67,6 +65,10 @@ bool AppSession::TakeReadBackTurn() {
 
 void AppSession::RunReadBack(ReadBackJob& job) {
     job.status = ReadBackWorker(m_link, job.image, job.firmware);
+    if (job.status) {
+        // The keyboard's lighting once more, now that the read-back has settled it.
+        job.status = ReadLighting(m_link, job.image);
+    }
 }
 
 void AppSession::TakeOverReadBack(const ReadBackJob& job) {
@@ -78,22 +80,23 @@ void AppSession::TakeOverReadBack(const ReadBackJob& job) {
 
 ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
     ReadBackOutcome outcome;
-    Configuration& c = *m_configuration;
-    if (fromKeyboard) {
-        // The keyboard's lighting once more, now that the read-back has settled it.
-        GetLighting(m_link, c.image);
-    }
-    outcome.saved = CompleteReadBack(c, keymapPath());
+    outcome.saved = CompleteReadBack(*m_configuration, keymapPath());
     outcome.offerFirmwareUpdate = fromKeyboard && m_link.IsOpen() && FirmwareUpdateOffered();
     return outcome;
 }
 
-ArrivalOutcome AppSession::ReconnectAfterArrival(DeviceImage& readInto) {
+Reconnection AppSession::ReconnectAfterArrival(DeviceImage& readInto) {
     return solvane::ReconnectAfterArrival(m_link, readInto);
 }
 
-void AppSession::TakeOverArrival(const DeviceImage& readBack) {
-    m_configuration->image.TakeTransferableFields(readBack);
+void AppSession::TakeOverArrival(const Reconnection& reconnection, const DeviceImage& readBack) {
+    if (reconnection.outcome == ArrivalOutcome::AlreadyOpen) {
+        return;
+    }
+    m_connection = reconnection.outcome == ArrivalOutcome::NotFound ? reconnection.status : Status::Ok();
+    if (reconnection.outcome == ArrivalOutcome::Reconnected) {
+        m_configuration->image.TakeTransferableFields(readBack);
+    }
 }
 
 void AppSession::Removed() { DisconnectOnRemoval(m_link); }

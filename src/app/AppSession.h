@@ -48,7 +48,6 @@ public:
     // What the key assignment dialog works on, between the key click and its OK.
     AssignmentDraft& draft() { return m_draft; }
     const AppFolders& folders() const { return m_folders; }
-    FirmwareVersion driverVersion() const { return m_driverVersion; }
     std::filesystem::path keymapPath() const;
     std::filesystem::path macroPath() const;
     std::filesystem::path updaterPath() const;
@@ -59,20 +58,26 @@ public:
 
     // Whether the one read-back worker should start now (a keyboard is open and none ran yet).
     bool TakeReadBackTurn();
-    // The worker's body, on its own thread: reads into `job` only.
+    // The worker's body, on its own thread: reads into `job` only, the lighting twice (the
+    // second time after the read-back has settled it).
     void RunReadBack(ReadBackJob& job);
     // On the window thread: takes the job's fields over.
     void TakeOverReadBack(const ReadBackJob& job);
-    // WM_READBACK_DONE: after the keyboard's read-back (fromKeyboard) or a profile load.
+    // WM_READBACK_DONE: after the keyboard's read-back (fromKeyboard) or a profile load. Sends
+    // nothing to the keyboard.
     ReadBackOutcome ReadBackDone(bool fromKeyboard);
 
     // After a USB arrival has settled (off the window thread): when no keyboard was open,
     // discovery, open, and everything read into `readInto` (a copy of the image).
-    ArrivalOutcome ReconnectAfterArrival(DeviceImage& readInto);
-    // On the window thread, when the reconnect succeeded: the keyboard's values taken over; the
-    // window then runs its arrival follow-up (sliders, repaint, firmware check).
-    void TakeOverArrival(const DeviceImage& readBack);
+    Reconnection ReconnectAfterArrival(DeviceImage& readInto);
+    // On the window thread: what the reconnect found, and when it reconnected, the keyboard's
+    // values taken over; the window then runs its arrival follow-up (sliders, repaint,
+    // firmware check).
+    void TakeOverArrival(const Reconnection& reconnection, const DeviceImage& readBack);
     void Removed();
+    // What the last look for the keyboard found (at start-up or after an arrival): Ok, or why
+    // it is not open (not found, no permission, busy).
+    const Status& connection() const { return m_connection; }
 
     // Save: the image as it will be sent (the Windows-key lock applied); the transfer then runs
     // on a copy off the window thread.
@@ -98,6 +103,7 @@ private:
     std::unique_ptr<Configuration> m_configuration;
     std::unique_ptr<MacroStore> m_macros;
     FirmwareVersion m_driverVersion;
+    Status m_connection;
     AssignmentDraft m_draft;
     bool m_readBackStarted = false;
 };

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QMessageBox>
 
 #include <QEvent>
 #include <QTimer>
@@ -12,13 +11,16 @@
 
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
-#include "app/MainWindow.h"
+#include "app/CVelmoraDlg.h"
 #include "common/DataFolder.h"
-#include "controls/ProgramFolder.h"
+#include "controls/QtUserPrompts.h"
 #include "controls/SkinImage.h"
 #include "platform/DesktopLauncher.h"
+#include "platform/GlobalKeyMonitor.h"
 #include "platform/HidapiTransport.h"
 #include "platform/SingleInstance.h"
+#include "platform/UsbWatch.h"
+#include "qt/ProgramFolder.h"
 #include "sim/VirtualKeyboard.h"
 
 #ifndef SOLVANE_SUPPORT_URL
@@ -116,9 +118,10 @@ int main(int argc, char** argv) {
     // The window hides in the tray; only "退出" or the close button end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    QtUserPrompts prompts;
     SingleInstance instance;
     if (!instance.acquired()) {
-        QMessageBox::information(nullptr, QStringLiteral("Solvane"), QStringLiteral("The Profile is running."));
+        prompts.ShowMessage("Solvane", "The Profile is running.");
         return 0;
     }
 
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
     sources.option = options->dataDir;
     const auto dataFolder = PrepareDataFolder(sources);
     if (!dataFolder) {
-        QMessageBox::critical(nullptr, QStringLiteral("Solvane"), QString::fromStdString(dataFolder.status().message()));
+        prompts.ShowMessage("Solvane", dataFolder.status().message());
         return 1;
     }
 
@@ -144,11 +147,14 @@ int main(int argc, char** argv) {
     AppSession session(*transport, SleepPause, AppFolders{ProgramFolderOfThisProcess(), dataFolder.value()});
     SkinImageCache images;
     DesktopLauncher launcher;
-    AppDialogs dialogs(session, images);
+    AppDialogs dialogs(session, prompts, images);
+    UsbWatch usbWatch;
+    GlobalKeyMonitor keyMonitor;
     MainWindowOptions windowOptions;
     windowOptions.showSplash = !options->noSplash;
     windowOptions.supportUrl = QStringLiteral(SOLVANE_SUPPORT_URL);
-    CVelmoraDlg window(session, images, launcher, dialogs, windowOptions);
+    CVelmoraDlg window(session, {images, launcher, dialogs, prompts, &usbWatch, &keyMonitor}, windowOptions);
+    prompts.setOwner(&window);
     FirstPaintReport firstPaint(started);
     if (options->reportFirstPaint) {
         window.installEventFilter(&firstPaint);

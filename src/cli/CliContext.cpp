@@ -98,8 +98,15 @@ KeyboardLink* CliContext::ConnectKeyboard() {
         }
         m_link = std::make_unique<KeyboardLink>(*transport, std::move(pause));
     }
-    if (!m_link->IsOpen() && !(m_link->FindKeyboardPath() && m_link->OpenKeyboard())) {
-        Fail(m_link->keyboardDenied() ? kKeyboardDenied : "no keyboard found");
+    if (m_link->IsOpen()) {
+        return m_link.get();
+    }
+    if (Status connected = m_link->Connect(); !connected) {
+        switch (connected.code()) {
+        case ErrorCode::NotFound: Fail("no keyboard found"); break;
+        case ErrorCode::PermissionDenied: Fail(kKeyboardDenied); break;
+        default: Fail("cannot open the keyboard: " + connected.message()); break;
+        }
         return nullptr;
     }
     return m_link.get();

@@ -6,23 +6,21 @@
 #include <ostream>
 
 #include "cli/CliContext.h"
+#include "cli/CliPrompts.h"
 #include "cli/KeyText.h"
 #include "cli/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/ConfigurationUpdates.h"
 #include "macros/MacroEvents.h"
 #include "macros/MacroFile.h"
-#include "macros/MacroManager.h"
+#include "macros/MacroRecordModel.h"
 
 namespace solvane {
 namespace {
 
-// The command itself is the user's confirmation, and its items are the keys the hook would
-// deliver.
-class CliMacroHost : public MacroManagerHost {
+// The command's items are the keys the hook would deliver.
+class CommandKeys final : public MacroKeyHook {
 public:
-    void ShowMessage(std::string_view, std::string_view) override {}
-    bool AskOkCancel(std::string_view, std::string_view) override { return true; }
     bool InstallKeyHook() override { return true; }
     void RemoveKeyHook() override {}
 };
@@ -32,9 +30,12 @@ public:
 struct MacroSession {
     std::filesystem::path macroPath;
     std::unique_ptr<MacroStore> store = std::make_unique<MacroStore>();
-    CliMacroHost host;
+    // The command itself is the user's confirmation; the manager's messages are not printed,
+    // the command says what failed.
+    CliPrompts prompts{nullptr, std::nullopt, true};
+    CommandKeys keys;
     std::chrono::steady_clock::time_point now{};
-    MacroManager manager{host, [this] { return now; }};
+    MacroRecordModel manager{prompts, keys, [this] { return now; }};
 };
 
 std::unique_ptr<MacroSession> OpenMacroSession(CliContext& context) {
@@ -202,7 +203,7 @@ int Add(CliContext& context, MacroSession& session, std::span<const std::string>
         return context.UsageError("a delay needs an event after it");
     }
 
-    MacroManager& manager = session.manager;
+    MacroRecordModel& manager = session.manager;
     const std::size_t countBefore = manager.macroNames().size();
     if (auto created = manager.NewMacro(); !created) {
         return context.Fail(created);
@@ -284,7 +285,7 @@ int Loop(CliContext& context, MacroSession& session, std::span<const std::string
         status != kExitOk) {
         return status;
     }
-    MacroManager& manager = session.manager;
+    MacroRecordModel& manager = session.manager;
     if (!manager.loopBoxTicked()) {
         manager.ToggleLoop();
     }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/CliContext.h"
+#include "cli/CliPrompts.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
 #include "profiles/ProfileFiles.h"
@@ -13,42 +14,6 @@
 
 namespace solvane {
 namespace {
-
-// Message boxes are printed as the dialog would show them; questions and file dialogs are
-// answered from the command line.
-class CliPrompts : public ProfilePrompts {
-public:
-    CliPrompts(std::ostream& out, std::optional<std::filesystem::path> file, bool confirm)
-        : m_out(out), m_file(std::move(file)), m_confirm(confirm) {}
-
-    void ShowMessage(std::string_view, std::string_view text) override {
-        Print(text);
-        ++m_messages;
-    }
-    bool AskOkCancel(std::string_view, std::string_view text) override {
-        Print(text);
-        m_declined = !m_confirm;
-        return m_confirm;
-    }
-    std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest&) override { return m_file; }
-
-    int messages() const { return m_messages; }
-    bool declined() const { return m_declined; }
-
-private:
-    void Print(std::string_view text) {
-        m_out << text;
-        if (!text.ends_with('\n')) {
-            m_out << '\n';
-        }
-    }
-
-    std::ostream& m_out;
-    std::optional<std::filesystem::path> m_file;
-    bool m_confirm;
-    int m_messages = 0;
-    bool m_declined = false;
-};
 
 struct ProfileArguments {
     std::vector<std::string> names;
@@ -145,7 +110,7 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
         }
     }
 
-    CliPrompts prompts(context.out(), arguments.file ? arguments.file : arguments.exportFile, arguments.yes);
+    CliPrompts prompts(&context.out(), arguments.file ? arguments.file : arguments.exportFile, arguments.yes);
     ProfileManager manager(*dataFolder, configuration->image, configuration->records, prompts);
     // A loaded state is taken over as the main window does after the profile dialog.
     Status keymapSaved;

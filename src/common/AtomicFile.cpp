@@ -59,6 +59,11 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::file
 }  // namespace
 
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    return WriteFileAtomically(path, bytes, &::fsync);
+}
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           FlushToDisk flush) {
     const auto temporary = TemporarySibling(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -78,10 +83,12 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
+    // The descriptor is closed whether or not the flush worked.
+    const int flushError = flush(fd) == 0 ? 0 : errno;
+    const int closeError = ::close(fd) == 0 ? 0 : errno;
+    if (flushError != 0 || closeError != 0) {
         ::unlink(temporary.c_str());
-        return FileFailure(path, "cannot flush", error);
+        return FileFailure(path, "cannot flush", flushError != 0 ? flushError : closeError);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;

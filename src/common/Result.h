@@ -10,13 +10,17 @@ namespace solvane {
 enum class ErrorCode {
     None,
     NoKeyboard,       // no keyboard is open
+    NotFound,         // the device or file is not there
+    PermissionDenied, // it is there, but this user may not open it
+    Busy,             // it is there, but another program holds it
     Disconnected,     // the transport failed: the device went away
     Timeout,          // the keyboard did not answer in time
     FileError,        // a file could not be read or written
     InvalidArgument,  // the caller asked for something malformed
+    Failed,           // anything else, with the platform's reason in the message
 };
 
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     Status(ErrorCode code, std::string message) : m_code(code), m_message(std::move(message)) {}
@@ -33,20 +37,25 @@ private:
     std::string m_message;
 };
 
-// A value or the status that explains why there is none.
+// A value or the status that explains why there is none; never neither. value() of an error
+// throws std::bad_optional_access.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : m_value(std::move(value)) {}
-    Result(Status status) : m_status(std::move(status)) {}
+    Result(Status status) : m_status(std::move(status)) {
+        if (m_status.ok()) {
+            m_status = {ErrorCode::Failed, "no value was produced"};
+        }
+    }
 
     bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
     const Status& status() const { return m_status; }
-    T& value() { return *m_value; }
-    const T& value() const { return *m_value; }
-    T* operator->() { return &*m_value; }
-    const T* operator->() const { return &*m_value; }
+    T& value() { return m_value.value(); }
+    const T& value() const { return m_value.value(); }
+    T* operator->() { return &m_value.value(); }
+    const T* operator->() const { return &m_value.value(); }
 
 private:
     std::optional<T> m_value;

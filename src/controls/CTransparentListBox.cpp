@@ -12,8 +12,9 @@
 #include "controls/DarkScrollBar.h"
 #include "controls/LabelStyle.h"
 #include "controls/ResourceBitmaps.h"
+#include "controls/SkinImage.h"
 #include "controls/SkinPalette.h"
-#include "controls/WindowMessages.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 namespace {
@@ -41,7 +42,8 @@ int IconBitmapOf(ListItemIcon icon) {
 
 }  // namespace
 
-CTransparentListBox::CTransparentListBox(QWidget* parent) : QListWidget(parent) {
+CTransparentListBox::CTransparentListBox(SkinImageSource& images, QWidget* parent)
+    : QListWidget(parent), m_images(images) {
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -182,7 +184,7 @@ void CTransparentListBox::CaptureBackground() {
     } else {
         m_bmpBack.fill(QColor::fromRgb(static_cast<QRgb>(palette::kListInterior)));
         QPainter painter(&m_bmpBack);
-        painter.drawImage(QPoint(0, 0), LoadResourceBitmap(IDB_LIST_BACK),
+        painter.drawImage(QPoint(0, 0), m_images.Bitmap(IDB_LIST_BACK),
                           QRect(kListBackOrigin, size));
     }
     m_bBackCaptured = true;
@@ -238,7 +240,7 @@ void CTransparentListBox::DrawListItem(QPainter& painter, int index, const QRect
     painter.drawText(rect, flags, text);
     if (const int bitmap = IconBitmapOf(shown.icon); bitmap != 0) {
         painter.drawImage(QPoint(rect.left() + rect.width() - kIconFromRight, rect.top()),
-                          LoadResourceBitmap(bitmap));
+                          m_images.Bitmap(bitmap));
     }
     painter.restore();
 }

@@ -13,6 +13,7 @@
 namespace solvane {
 
 class CEditHelper;
+class SkinImageSource;
 
 // A list for skinned dialogs. It paints its rows over a snapshot of what lies behind it (the
 // parent's picture in the profile mode, the list panel bitmap IDB_LIST_BACK otherwise), in its
@@ -30,7 +31,8 @@ class CTransparentListBox : public QListWidget {
     Q_OBJECT
 
 public:
-    explicit CTransparentListBox(QWidget* parent = nullptr);
+    // Its icons and the list panel come from `images`, the program's image source.
+    explicit CTransparentListBox(SkinImageSource& images, QWidget* parent = nullptr);
     ~CTransparentListBox() override;
 
     // The row font (the given cell height and face, bold), colours and shadow.
@@ -86,6 +88,7 @@ private:
     int TopIndex() const;
     QListWidgetItem* NewItem(const QString& text, qint64 data) const;
 
+    SkinImageSource& m_images;
     CEditHelper* m_edit = nullptr;
     int m_iItemBeingEdited = -1;
     int m_iEditStartItem = -1;

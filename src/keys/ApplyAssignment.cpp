@@ -99,7 +99,7 @@ bool ApplyInMemory(const AssignmentDraft& draft, Configuration& configuration,
             mark = 1;
             record.defaultCode = key.defaultCode;
             SetEntryCode(record, kLaunchEntryCode);
-            SetRecordPath(record, PathOf(draft));  // the length was checked
+            static_cast<void>(SetRecordPath(record, PathOf(draft)));  // ignored: checked above
             break;
         default:
             break;

@@ -5,20 +5,19 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
-#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollBar>
 
 #include <filesystem>
 
+#include "common/Utf16.h"
 #include "controls/DarkScrollBar.h"
 #include "controls/LabelStyle.h"
 #include "controls/VividTree.h"
-#include "controls/WindowMessages.h"
 #include "platform/InputKeyCodes.h"
 #include "platform/KeyHook.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 
@@ -74,16 +73,15 @@ bool LauncherSeesKey(std::uint8_t virtualKey) {
 }  // namespace
 
 CKeyMap::CKeyMap(AssignmentDraft& draft, const Configuration& configuration,
-                 const MacroStore& macros, KeyHook& keyHook, SkinImageCache& images,
-                 const std::filesystem::path& programFolder, QWidget* parent)
+                 const MacroStore& macros, KeyHook& keyHook, UserPrompts& prompts,
+                 SkinImageCache& images, const std::filesystem::path& programFolder, QWidget* parent)
     : SkinnedDialog(SkinFolder(programFolder, kSkinFolder), std::string(kBackground), images,
                     parent),
       m_model(draft, LauncherSeesKey),
       m_configuration(configuration),
       m_macros(macros),
       m_keyHook(keyHook),
-      m_chooser(&CKeyMap::ChoosePath),
-      m_messageBox(&CKeyMap::ShowMessageBox) {
+      m_prompts(prompts) {
     setMouseTracking(true);
     setWindowTitle(Text(kTitlePrefix));
 
@@ -227,18 +225,18 @@ void CKeyMap::Carry(KeyMapAction action) {
         update();
         break;
     case KeyMapAction::Choose: {
-        update();
-        const std::optional<QString> chosen = m_chooser(m_model.ChooserRow(), this);
+        // The program's own folder is no place for the user's files: the choosers start at home.
+        const FileDialogRequest request =
+            ChooserRequest(m_model.ChooserRow(), std::filesystem::path(QDir::homePath().toStdU16String()));
         std::optional<std::u16string> path;
-        if (chosen) {
-            path = QDir::toNativeSeparators(*chosen).toStdU16String();
+        if (const auto chosen = m_prompts.ChooseFile(request)) {
+            path = chosen->u16string();
         }
         Carry(m_model.ChooserFinished(std::move(path)));
         break;
     }
     case KeyMapAction::ShowMessage:
-        update();
-        m_messageBox(Text(m_model.Message()), this);
+        m_prompts.ShowMessage(Utf16ToUtf8(kMessageCaption), Utf16ToUtf8(m_model.Message()));
         break;
     case KeyMapAction::Accept:
         accept();
@@ -247,42 +245,6 @@ void CKeyMap::Carry(KeyMapAction action) {
         reject();
         break;
     }
-}
-
-std::optional<QString> CKeyMap::ChoosePath(std::uint8_t row, QWidget* parent) {
-    // The program's own folder is no place for the user's files: start at home.
-    const QString start = QDir::homePath();
-    if (row == ROW_OPEN_FOLDER) {
-        const QString folder =
-            QFileDialog::getExistingDirectory(parent, Text(kFolderChooserTitle), start);
-        return folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
-    }
-    if (row >= kFileChoosers.size()) {
-        return std::nullopt;
-    }
-    QFileDialog dialog(parent, QString(), start);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    const FileChooser& chooser = kFileChoosers[row];
-#ifndef Q_OS_WIN
-    // Programs here carry no suffix; any file the user may run is offered.
-    if (row == ROW_LAUNCH_PROGRAM) {
-        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
-    } else
-#endif
-    {
-        dialog.setNameFilter(Text(chooser.filterLabel));
-        dialog.setDefaultSuffix(Text(chooser.suffix));
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return dialog.selectedFiles().constFirst();
-}
-
-void CKeyMap::ShowMessageBox(const QString& text, QWidget* parent) {
-    QMessageBox box(QMessageBox::NoIcon, Text(kMessageCaption), text, QMessageBox::Ok, parent);
-    box.exec();
 }
 
 void CKeyMap::PaintSkin(Canvas& canvas) {

@@ -5,7 +5,7 @@
 //     // `draft` lives as long as the window: the function name, path and macro number the
 //     // dialog last handed over are offered again at the next opening.
 //     if (Status ready = PrepareAssignment(draft, configuration, slot, keymapPath); !ready) {...}
-//     CKeyMap dialog(draft, configuration, macros, keyHook, skinImages, programFolder, this);
+//     CKeyMap dialog(draft, configuration, macros, keyHook, prompts, skinImages, programFolder, this);
 //     if (dialog.exec() == QDialog::Accepted) {
 //         Status done = CompleteAssignment(draft, configuration, macros, keymapPath);
 //         // show done's message if it failed; repaint the keyboard
@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 
+#include "common/UserPrompts.h"
 #include "controls/SkinnedDialog.h"
 #include "keys/AssignmentDraft.h"
 #include "keys/Configuration.h"
@@ -42,15 +43,11 @@ class CKeyMap final : public SkinnedDialog {
     Q_OBJECT
 
 public:
-    // Runs the chooser of an advanced row (keymap::AdvancedRow): the chosen path, or none
-    // when the user cancelled it.
-    using PathChooser = std::function<std::optional<QString>(std::uint8_t row, QWidget* parent)>;
-    // Tells the user why the dialog stays open.
-    using MessageBox = std::function<void(const QString& text, QWidget* parent)>;
-
+    // The file and folder choosers of the advanced rows and the messages that say why the
+    // dialog stays open go through `prompts`.
     CKeyMap(AssignmentDraft& draft, const Configuration& configuration, const MacroStore& macros,
-            KeyHook& keyHook, SkinImageCache& images, const std::filesystem::path& programFolder,
-            QWidget* parent = nullptr);
+            KeyHook& keyHook, UserPrompts& prompts, SkinImageCache& images,
+            const std::filesystem::path& programFolder, QWidget* parent = nullptr);
     ~CKeyMap() override;
 
     // Opens on the draft's CurrentSlot and runs modally.
@@ -60,12 +57,6 @@ public:
 
     const AssignmentDraft& Result() const { return m_model.Draft(); }
     const KeyMapModel& Model() const { return m_model; }
-
-    // The file and folder choosers and the message box; tests put their own in.
-    void SetPathChooser(PathChooser chooser) { m_chooser = std::move(chooser); }
-    void SetMessageBox(MessageBox box) { m_messageBox = std::move(box); }
-    static std::optional<QString> ChoosePath(std::uint8_t row, QWidget* parent);
-    static void ShowMessageBox(const QString& text, QWidget* parent);
 
     VividTree* FunctionTree() const { return m_tree; }
     QLineEdit* SingleKeyEdit() const { return m_singleKeyEdit; }
@@ -95,8 +86,7 @@ private:
     const Configuration& m_configuration;
     const MacroStore& m_macros;
     KeyHook& m_keyHook;
-    PathChooser m_chooser;
-    MessageBox m_messageBox;
+    UserPrompts& m_prompts;
     VividTree* m_tree = nullptr;
     QLineEdit* m_singleKeyEdit = nullptr;
     QLineEdit* m_combinationEdit = nullptr;

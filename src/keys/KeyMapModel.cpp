@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyMapEntry.h"
 #include "keys/KeyNameTable.h"
@@ -57,6 +58,23 @@ std::u16string ShownPath(std::u16string_view path, char16_t separator) {
         }
     }
     return std::u16string(path);
+}
+
+FileDialogRequest ChooserRequest(std::uint8_t row, std::filesystem::path startFolder) {
+    FileDialogRequest request;
+    request.startFolder = std::move(startFolder);
+    if (row == ROW_OPEN_FOLDER) {
+        request.mode = FileDialogMode::Folder;
+        request.title = Utf16ToUtf8(kFolderChooserTitle);
+        return request;
+    }
+    request.mode = FileDialogMode::Open;
+    if (row < kFileChoosers.size()) {
+        request.filterLabel = Utf16ToUtf8(kFileChoosers[row].filterLabel);
+        request.defaultSuffix = Utf16ToUtf8(kFileChoosers[row].suffix);
+    }
+    request.programsOnly = row == ROW_LAUNCH_PROGRAM;
+    return request;
 }
 
 KeyMapModel::KeyMapModel(AssignmentDraft& draft, KeySeen launcherSeesKey)

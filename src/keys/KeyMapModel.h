@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/UserPrompts.h"
 #include "controls/HotArea.h"
 #include "keys/AssignmentDraft.h"
 #include "keys/Configuration.h"
@@ -57,6 +58,9 @@ std::u16string CombinationText(std::span<const std::uint8_t> keys);
 // (a file shows "..\name", a folder ending in a separator "..\name\"); a longer path with no
 // such separator whole.
 std::u16string ShownPath(std::u16string_view path, char16_t separator);
+
+// The file or folder dialog of an advanced row (keymap::AdvancedRow), starting in `startFolder`.
+FileDialogRequest ChooserRequest(std::uint8_t row, std::filesystem::path startFolder);
 
 // What the view does after the model has handled an event.
 enum class KeyMapAction {

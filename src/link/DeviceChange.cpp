@@ -1,33 +1,28 @@
 #include "link/DeviceChange.h"
 
-#include "link/CommandSet.h"
 #include "link/Sequences.h"
 
 namespace solvane {
 
-ArrivalOutcome ReconnectAfterArrival(KeyboardLink& link, DeviceImage& image, Status* failure) {
+Reconnection ReconnectAfterArrival(KeyboardLink& link, DeviceImage& image) {
     if (link.IsOpen()) {
-        return ArrivalOutcome::AlreadyOpen;
+        return {ArrivalOutcome::AlreadyOpen, Status::Ok()};
     }
-    link.FindKeyboardPath();
-    if (!link.OpenKeyboard()) {
-        return ArrivalOutcome::NotFound;
+    if (Status connected = link.Connect(); !connected) {
+        return {ArrivalOutcome::NotFound, std::move(connected)};
     }
     Status status = ReadAll(link, image);
     if (status) {
-        auto version = GetVersion(link);
+        auto version = ReadVersion(link);
         if (version) {
             link.setFirmwareVersion(version.value());
         }
         status = version.status();
     }
     if (!status) {
-        if (failure != nullptr) {
-            *failure = status;
-        }
-        return ArrivalOutcome::ReadFailed;
+        return {ArrivalOutcome::ReadFailed, std::move(status)};
     }
-    return ArrivalOutcome::Reconnected;
+    return {ArrivalOutcome::Reconnected, Status::Ok()};
 }
 
 void DisconnectOnRemoval(KeyboardLink& link) { link.CloseKeyboard(); }

@@ -7,9 +7,8 @@
 namespace solvane {
 
 // How long the window waits after a USB arrival before it looks for the keyboard (the device
-// needs the time to settle), and after a removal.
+// needs the time to settle).
 inline constexpr int kArrivalSettleMs = 2000;
-inline constexpr int kRemovalSettleMs = 200;
 
 enum class ArrivalOutcome {
     AlreadyOpen,     // the keyboard was open: nothing to do
@@ -18,10 +17,15 @@ enum class ArrivalOutcome {
     ReadFailed,      // found and opened, but reading it failed
 };
 
+struct Reconnection {
+    ArrivalOutcome outcome = ArrivalOutcome::NotFound;
+    Status status;  // why the keyboard was not found, opened or read; Ok otherwise
+};
+
 // Runs after the settle pause of an arrival of any USB device: when no keyboard is open,
 // discovery, open, ReadAll into `image` and the firmware version. The caller then runs the
 // window's arrival follow-up when the outcome is Reconnected.
-ArrivalOutcome ReconnectAfterArrival(KeyboardLink& link, DeviceImage& image, Status* failure = nullptr);
+Reconnection ReconnectAfterArrival(KeyboardLink& link, DeviceImage& image);
 
 // The removal of any USB device closes the keyboard handle; a later arrival finds it again.
 void DisconnectOnRemoval(KeyboardLink& link);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
 #include "link/Reports.h"
 
 namespace solvane {
@@ -20,25 +21,24 @@ struct HidInterfaceInfo {
 using HidHandle = std::int64_t;
 inline constexpr HidHandle kNoHandle = 0;
 
-enum class ReadOutcome {
-    Received,  // a whole report arrived
-    TimedOut,  // nothing arrived within the time-out
-    Failed,    // the transport failed: the device is gone
-};
-
-// The only way to the keyboard. Every call is synchronous.
+// The only way to the keyboard. Every call is synchronous; a failure's message is the
+// platform's own reason (hidapi's hid_error, an errno text).
 class HidTransport {
 public:
     virtual ~HidTransport() = default;
 
     virtual std::vector<HidInterfaceInfo> Enumerate() = 0;
-    virtual HidHandle Open(const std::string& path) = 0;
+    // NotFound, PermissionDenied, Busy or Failed when the interface cannot be opened.
+    virtual Result<HidHandle> Open(const std::string& path) = 0;
     virtual void Close(HidHandle handle) = 0;
-    virtual bool SetFeature(HidHandle handle, const FeatureReport& report) = 0;
+    // Disconnected when the device did not take or answer the call.
+    virtual Status SetFeature(HidHandle handle, const FeatureReport& report) = 0;
     // `report` byte 0 is the report ID (0); the keyboard fills bytes 1..8.
-    virtual bool GetFeature(HidHandle handle, FeatureReport& report) = 0;
-    virtual bool WriteReport(HidHandle handle, const DataReport& report) = 0;
-    virtual ReadOutcome ReadReport(HidHandle handle, DataReport& report, int timeoutMs) = 0;
+    virtual Status GetFeature(HidHandle handle, FeatureReport& report) = 0;
+    virtual Status WriteReport(HidHandle handle, const DataReport& report) = 0;
+    // Ok when a whole report arrived, Timeout when none arrived within the time-out,
+    // Disconnected when the transport failed (the device is gone).
+    virtual Status ReadReport(HidHandle handle, DataReport& report, int timeoutMs) = 0;
 };
 
 }  // namespace solvane

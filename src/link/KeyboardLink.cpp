@@ -9,6 +9,7 @@ namespace solvane {
 namespace {
 
 Status NoKeyboard() { return {ErrorCode::NoKeyboard, "no keyboard is connected"}; }
+Status NotFound() { return {ErrorCode::NotFound, "no keyboard is connected"}; }
 
 }  // namespace
 
@@ -17,64 +18,88 @@ KeyboardLink::KeyboardLink(HidTransport& transport, PauseFunction pause)
 
 KeyboardLink::~KeyboardLink() { CloseKeyboard(); }
 
-bool KeyboardLink::FindKeyboardPath() {
-    m_keyboardDenied = false;
+Status KeyboardLink::FindKeyboardPath() {
+    Status unopened = NotFound();
     for (const auto& candidate : m_transport.Enumerate()) {
         if (candidate.vendorId != KEYBOARD_VENDOR_ID || candidate.productId != KEYBOARD_PRODUCT_ID ||
             candidate.interfaceNumber != KEYBOARD_INTERFACE_NUMBER) {
             continue;
         }
         // An interface we cannot open is of no use; try the next one.
-        const HidHandle probe = m_transport.Open(candidate.path);
-        if (probe == kNoHandle) {
-            m_keyboardDenied = true;
+        const Result<HidHandle> probe = m_transport.Open(candidate.path);
+        if (!probe) {
+            unopened = probe.status();
             continue;
         }
-        m_transport.Close(probe);
+        m_transport.Close(probe.value());
+        std::scoped_lock lock(m_stateMutex);
         m_keyboardPath = candidate.path;
-        m_keyboardDenied = false;
-        return true;
+        return Status::Ok();
     }
-    return false;
+    return unopened;
 }
 
-bool KeyboardLink::OpenKeyboard() {
+Status KeyboardLink::OpenKeyboard() {
     CloseKeyboard();
-    if (m_keyboardPath.empty()) {
-        return false;
+    const std::string path = keyboardPath();
+    if (path.empty()) {
+        return NotFound();
     }
-    m_keyboardHandle = m_transport.Open(m_keyboardPath);
-    return IsOpen();
+    const Result<HidHandle> handle = m_transport.Open(path);
+    if (!handle) {
+        return handle.status();
+    }
+    std::scoped_lock lock(m_stateMutex);
+    m_keyboardHandle = handle.value();
+    return Status::Ok();
+}
+
+Status KeyboardLink::Connect() {
+    if (Status found = FindKeyboardPath(); !found) {
+        return found;
+    }
+    return OpenKeyboard();
 }
 
 void KeyboardLink::CloseKeyboard() {
-    if (IsOpen()) {
-        m_transport.Close(m_keyboardHandle);
-        m_keyboardHandle = kNoHandle;
+    HidHandle handle = kNoHandle;
+    {
+        std::scoped_lock lock(m_stateMutex);
+        std::swap(handle, m_keyboardHandle);
+    }
+    if (handle != kNoHandle) {
+        m_transport.Close(handle);
     }
 }
 
-Status KeyboardLink::LostKeyboard(const char* what) {
-    return {ErrorCode::Disconnected, std::string("the keyboard did not take ") + what};
+void KeyboardLink::setFirmwareVersion(FirmwareVersion version) {
+    std::scoped_lock lock(m_stateMutex);
+    m_firmwareVersion = version;
+}
+
+Status KeyboardLink::LostKeyboard(const char* what, const Status& reason) {
+    return {ErrorCode::Disconnected, std::string(what) + ": " + reason.message()};
 }
 
 Status KeyboardLink::SendCommand(std::uint8_t command, CommandParameters parameters) {
-    if (!IsOpen()) {
+    const HidHandle handle = keyboardHandle();
+    if (handle == kNoHandle) {
         return NoKeyboard();
     }
-    if (!m_transport.SetFeature(m_keyboardHandle, MakeFeatureReport(command, parameters))) {
-        return LostKeyboard("a command");
+    if (Status sent = m_transport.SetFeature(handle, MakeFeatureReport(command, parameters)); !sent) {
+        return LostKeyboard("the keyboard did not take a command", sent);
     }
     return Status::Ok();
 }
 
 Result<FeatureReply> KeyboardLink::ReadReply() {
-    if (!IsOpen()) {
+    const HidHandle handle = keyboardHandle();
+    if (handle == kNoHandle) {
         return NoKeyboard();
     }
     FeatureReport buffer{};
-    if (!m_transport.GetFeature(m_keyboardHandle, buffer)) {
-        return Status{ErrorCode::Disconnected, "the keyboard did not answer a command"};
+    if (Status answered = m_transport.GetFeature(handle, buffer); !answered) {
+        return LostKeyboard("the keyboard did not answer a command", answered);
     }
     FeatureReply reply{};
     std::copy(buffer.begin() + 1, buffer.end(), reply.begin());
@@ -82,19 +107,18 @@ Result<FeatureReply> KeyboardLink::ReadReply() {
 }
 
 Status KeyboardLink::ReadDataReports(std::span<std::uint8_t> block) {
-    if (!IsOpen()) {
+    const HidHandle handle = keyboardHandle();
+    if (handle == kNoHandle) {
         return NoKeyboard();
     }
     std::vector<std::uint8_t> received(block.size());
     for (std::size_t offset = 0; offset < block.size(); offset += kDataPayloadSize) {
         DataReport report{};
-        switch (m_transport.ReadReport(m_keyboardHandle, report, kReadReportTimeoutMs)) {
-            case ReadOutcome::Received:
-                break;
-            case ReadOutcome::TimedOut:
+        if (Status received = m_transport.ReadReport(handle, report, kReadReportTimeoutMs); !received) {
+            if (received.code() == ErrorCode::Timeout) {
                 return {ErrorCode::Timeout, "the keyboard stopped sending data"};
-            case ReadOutcome::Failed:
-                return {ErrorCode::Disconnected, "the keyboard went away while sending data"};
+            }
+            return LostKeyboard("the keyboard went away while sending data", received);
         }
         const std::size_t count = std::min(kDataPayloadSize, block.size() - offset);
         std::copy_n(report.begin() + kDataPayloadOffset, count, received.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -104,14 +128,15 @@ Status KeyboardLink::ReadDataReports(std::span<std::uint8_t> block) {
 }
 
 Status KeyboardLink::WriteDataReport(std::span<const std::uint8_t> payload) {
-    if (!IsOpen()) {
+    const HidHandle handle = keyboardHandle();
+    if (handle == kNoHandle) {
         return NoKeyboard();
     }
     DataReport report{};
     std::copy_n(payload.begin(), std::min(payload.size(), kDataPayloadSize),
                 report.begin() + kDataPayloadOffset);
-    if (!m_transport.WriteReport(m_keyboardHandle, report)) {
-        return LostKeyboard("data");
+    if (Status written = m_transport.WriteReport(handle, report); !written) {
+        return LostKeyboard("the keyboard did not take data", written);
     }
     return Status::Ok();
 }

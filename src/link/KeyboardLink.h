@@ -25,6 +25,10 @@ struct FirmwareVersion {
 
 // The connection to the keyboard: the transport, the interface found by discovery, the open
 // handle and the firmware version last read. One instance, owned by the application.
+//
+// Transfers run on worker threads (and take the sequence lock for their length); the window
+// thread meanwhile asks whether the keyboard is open. The link's own state is therefore kept
+// under a lock of its own, and every accessor returns a copy.
 class KeyboardLink {
 public:
     KeyboardLink(HidTransport& transport, PauseFunction pause);
@@ -33,20 +37,22 @@ public:
     KeyboardLink& operator=(const KeyboardLink&) = delete;
 
     // Looks for the keyboard's interface. Sets KeyboardPath only when found; a failed discovery
-    // keeps the previous path. Leaves no handle open.
-    bool FindKeyboardPath();
-    // Whether the last discovery saw the keyboard's interface but could not open it (on Linux:
-    // no permission for its hidraw node).
-    bool keyboardDenied() const { return m_keyboardDenied; }
-    // KeyboardHandle = Open(KeyboardPath); closes a handle that was open before.
-    bool OpenKeyboard();
+    // keeps the previous path. Leaves no handle open. NotFound when no interface of the
+    // keyboard is present; PermissionDenied (on Linux: no access to its hidraw node), Busy or
+    // Failed, with the platform's reason, when one is present but none could be opened.
+    Status FindKeyboardPath();
+    // KeyboardHandle = Open(KeyboardPath); closes a handle that was open before. NotFound when
+    // no keyboard was ever found, else the transport's reason when the open fails.
+    Status OpenKeyboard();
+    // FindKeyboardPath, then OpenKeyboard.
+    Status Connect();
     void CloseKeyboard();
-    bool IsOpen() const { return m_keyboardHandle != kNoHandle; }
+    bool IsOpen() const { return keyboardHandle() != kNoHandle; }
 
-    const std::string& keyboardPath() const { return m_keyboardPath; }
-    HidHandle keyboardHandle() const { return m_keyboardHandle; }
-    FirmwareVersion firmwareVersion() const { return m_firmwareVersion; }
-    void setFirmwareVersion(FirmwareVersion version) { m_firmwareVersion = version; }
+    std::string keyboardPath() const { return Locked(m_keyboardPath); }
+    HidHandle keyboardHandle() const { return Locked(m_keyboardHandle); }
+    FirmwareVersion firmwareVersion() const { return Locked(m_firmwareVersion); }
+    void setFirmwareVersion(FirmwareVersion version);
 
     // Builds the checksummed command report and sends it with Set feature.
     Status SendCommand(std::uint8_t command, CommandParameters parameters = {});
@@ -64,13 +70,19 @@ public:
     std::unique_lock<std::mutex> LockForSequence() { return std::unique_lock(m_sequenceMutex); }
 
 private:
-    Status LostKeyboard(const char* what);
+    static Status LostKeyboard(const char* what, const Status& reason);
+    // A copy of one of the fields the state lock guards.
+    template <class T>
+    T Locked(const T& field) const {
+        std::scoped_lock lock(m_stateMutex);
+        return field;
+    }
 
     HidTransport& m_transport;
     PauseFunction m_pause;
+    mutable std::mutex m_stateMutex;  // guards the three fields below
     std::string m_keyboardPath;
     HidHandle m_keyboardHandle = kNoHandle;
-    bool m_keyboardDenied = false;
     FirmwareVersion m_firmwareVersion;
     std::mutex m_sequenceMutex;
 };

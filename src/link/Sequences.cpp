@@ -65,6 +65,16 @@ Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& f
     });
 }
 
+Result<FirmwareVersion> ReadVersion(KeyboardLink& link) {
+    auto lock = link.LockForSequence();
+    return GetVersion(link);
+}
+
+Status ReadLighting(KeyboardLink& link, DeviceImage& image) {
+    auto lock = link.LockForSequence();
+    return GetLighting(link, image);
+}
+
 Status ReadAll(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
     return RunSteps({

@@ -14,6 +14,12 @@ namespace solvane {
 // over to the window.
 Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& firmware);
 
+// The firmware version alone, as an arrival reads it after ReadAll.
+Result<FirmwareVersion> ReadVersion(KeyboardLink& link);
+
+// The lighting alone, read again once the read-back has settled it.
+Status ReadLighting(KeyboardLink& link, DeviceImage& image);
+
 // Reads every transferable field (not the firmware version).
 Status ReadAll(KeyboardLink& link, DeviceImage& image);
 

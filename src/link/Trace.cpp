@@ -3,13 +3,16 @@
 namespace solvane {
 namespace {
 
-void Report(const TraceSink& sink, std::string_view operation, std::span<const std::uint8_t> bytes,
-            bool ok) {
-    if (ok) {
+Status Report(const TraceSink& sink, std::string_view operation, std::span<const std::uint8_t> bytes,
+              Status status) {
+    if (status) {
         sink(std::string(operation) + " " + HexBytes(bytes));
+    } else if (status.code() == ErrorCode::Timeout) {
+        sink(std::string(operation) + " timeout");
     } else {
         sink(std::string(operation) + " failed");
     }
+    return status;
 }
 
 }  // namespace
@@ -25,32 +28,20 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-bool TracingTransport::SetFeature(HidHandle handle, const FeatureReport& report) {
-    const bool ok = m_inner.SetFeature(handle, report);
-    Report(m_sink, "set", report, ok);
-    return ok;
+Status TracingTransport::SetFeature(HidHandle handle, const FeatureReport& report) {
+    return Report(m_sink, "set", report, m_inner.SetFeature(handle, report));
 }
 
-bool TracingTransport::GetFeature(HidHandle handle, FeatureReport& report) {
-    const bool ok = m_inner.GetFeature(handle, report);
-    Report(m_sink, "get", report, ok);
-    return ok;
+Status TracingTransport::GetFeature(HidHandle handle, FeatureReport& report) {
+    return Report(m_sink, "get", report, m_inner.GetFeature(handle, report));
 }
 
-bool TracingTransport::WriteReport(HidHandle handle, const DataReport& report) {
-    const bool ok = m_inner.WriteReport(handle, report);
-    Report(m_sink, "write", report, ok);
-    return ok;
+Status TracingTransport::WriteReport(HidHandle handle, const DataReport& report) {
+    return Report(m_sink, "write", report, m_inner.WriteReport(handle, report));
 }
 
-ReadOutcome TracingTransport::ReadReport(HidHandle handle, DataReport& report, int timeoutMs) {
-    const ReadOutcome outcome = m_inner.ReadReport(handle, report, timeoutMs);
-    if (outcome == ReadOutcome::TimedOut) {
-        m_sink("read timeout");
-    } else {
-        Report(m_sink, "read", report, outcome == ReadOutcome::Received);
-    }
-    return outcome;
+Status TracingTransport::ReadReport(HidHandle handle, DataReport& report, int timeoutMs) {
+    return Report(m_sink, "read", report, m_inner.ReadReport(handle, report, timeoutMs));
 }
 
 PauseFunction TracingPause(PauseFunction inner, TraceSink sink) {

@@ -23,12 +23,12 @@ public:
     TracingTransport(HidTransport& inner, TraceSink sink) : m_inner(inner), m_sink(std::move(sink)) {}
 
     std::vector<HidInterfaceInfo> Enumerate() override { return m_inner.Enumerate(); }
-    HidHandle Open(const std::string& path) override { return m_inner.Open(path); }
+    Result<HidHandle> Open(const std::string& path) override { return m_inner.Open(path); }
     void Close(HidHandle handle) override { m_inner.Close(handle); }
-    bool SetFeature(HidHandle handle, const FeatureReport& report) override;
-    bool GetFeature(HidHandle handle, FeatureReport& report) override;
-    bool WriteReport(HidHandle handle, const DataReport& report) override;
-    ReadOutcome ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
+    Status SetFeature(HidHandle handle, const FeatureReport& report) override;
+    Status GetFeature(HidHandle handle, FeatureReport& report) override;
+    Status WriteReport(HidHandle handle, const DataReport& report) override;
+    Status ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
 
 private:
     HidTransport& m_inner;

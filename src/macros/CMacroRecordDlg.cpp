@@ -7,13 +7,12 @@
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMessageBox>
 
 #include "controls/CTransparentListBox.h"
 #include "controls/LabelStyle.h"
 #include "controls/SkinPalette.h"
-#include "controls/WindowMessages.h"
 #include "platform/KeyHook.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 
@@ -102,8 +101,8 @@ void ColourLoopEdit(QLineEdit& edit) {
     edit.setPalette(colours);
 }
 
-CTransparentListBox* MakeList(QWidget* parent, const char* name, ListMode mode, const Placement& place) {
-    auto* list = new CTransparentListBox(parent);
+CTransparentListBox* MakeList(SkinnedDialog* parent, const char* name, ListMode mode, const Placement& place) {
+    auto* list = new CTransparentListBox(parent->Images(), parent);
     list->setObjectName(QString::fromLatin1(name));
     list->SetTextStyle(kListTextHeight, Utf8(kListFace), kListText, kListSelectedText, true, kListShadow,
                        kListShadowOffset);
@@ -114,14 +113,13 @@ CTransparentListBox* MakeList(QWidget* parent, const char* name, ListMode mode, 
 
 }  // namespace
 
-CMacroRecordDlg::CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, SkinImageCache& images,
+CMacroRecordDlg::CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, UserPrompts& prompts, SkinImageCache& images,
                                  const std::filesystem::path& programFolder, QWidget* parent,
                                  MacroClock clock)
     : SkinnedDialog(SkinFolder(programFolder, kSkinFolder), std::string(kBackground), images, parent),
       m_store(store),
       m_keyHook(keyHook),
-      m_model(*this, clock ? std::move(clock) : MacroClock([] { return std::chrono::steady_clock::now(); })),
-      m_messageBox(&CMacroRecordDlg::ShowMessageBox),
+      m_model(prompts, *this, clock ? std::move(clock) : MacroClock([] { return std::chrono::steady_clock::now(); })),
       m_menuRunner([](QMenu& menu, const QPoint& at) { return menu.exec(at); }) {
     setMouseTracking(true);
     setWindowTitle(Text(kTitle.text));
@@ -184,23 +182,6 @@ void CMacroRecordDlg::Open() {
     m_model.Open(m_store);
     SyncAll();
     m_nameTimer.start();
-}
-
-bool CMacroRecordDlg::ShowMessageBox(const QString& caption, const QString& text, bool askOkCancel,
-                                     QWidget* parent) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text,
-                    askOkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, parent);
-    return box.exec() == QMessageBox::Ok;
-}
-
-void CMacroRecordDlg::ShowMessage(std::string_view caption, std::string_view text) {
-    update();
-    m_messageBox(Utf8(caption), Utf8(text), false, this);
-}
-
-bool CMacroRecordDlg::AskOkCancel(std::string_view caption, std::string_view text) {
-    update();
-    return m_messageBox(Utf8(caption), Utf8(text), true, this);
 }
 
 bool CMacroRecordDlg::InstallKeyHook() {
@@ -298,8 +279,9 @@ bool CMacroRecordDlg::event(QEvent* event) {
             // A delay item of the event list was edited. The list replaces the item's text when
             // this returns, so it is filled again from the model afterwards.
             if (message->WParam() >= 0 && message->LParam() >= 0) {
-                m_model.EditDelay(static_cast<std::size_t>(message->WParam()),
-                                  static_cast<std::uint32_t>(message->LParam()));
+                // Ignored: the list filled again shows what the model kept.
+                static_cast<void>(m_model.EditDelay(static_cast<std::size_t>(message->WParam()),
+                                                    static_cast<std::uint32_t>(message->LParam())));
             }
             QMetaObject::invokeMethod(this, [this] { SyncAll(); }, Qt::QueuedConnection);
             break;
@@ -307,7 +289,9 @@ bool CMacroRecordDlg::event(QEvent* event) {
             // A macro was renamed in place; the list keeps it at its row until the model sorts it.
             if (message->WParam() >= 0 && message->WParam() < m_macroList->count()) {
                 const auto row = static_cast<int>(message->WParam());
-                m_model.RenameMacro(static_cast<std::size_t>(row), m_macroList->ItemText(row).toStdU16String());
+                // Ignored: a refused name shows as the old one when the list is filled again.
+                static_cast<void>(
+                    m_model.RenameMacro(static_cast<std::size_t>(row), m_macroList->ItemText(row).toStdU16String()));
             }
             SyncAll();
             break;
@@ -366,8 +350,8 @@ void CMacroRecordDlg::OpenContextMenu(const QPoint& globalPos) {
     if (chosen == nullptr || !chosen->data().isValid()) {
         return;
     }
-    // Commands that need a selection do nothing without one; the model says why.
-    m_model.RunMenuCommand(chosen->data().toInt());
+    // Ignored: commands that need a selection do nothing without one, and the lists show it.
+    static_cast<void>(m_model.RunMenuCommand(chosen->data().toInt()));
     SyncAll();
 }
 
@@ -383,10 +367,10 @@ void CMacroRecordDlg::ClickArea(std::size_t area) {
             m_model.ToggleLoop();
             break;
         case kNewButton:
-            m_model.NewMacro();  // nothing with a full store, as the list shows
+            static_cast<void>(m_model.NewMacro());  // ignored: a full store adds nothing, as the list shows
             break;
         case kDeleteButton:
-            m_model.DeleteMacro();
+            static_cast<void>(m_model.DeleteMacro());  // ignored: without a selection nothing goes
             break;
         case kOkButton:
             m_model.Ok(m_store);
@@ -403,7 +387,7 @@ void CMacroRecordDlg::ClickArea(std::size_t area) {
 
 void CMacroRecordDlg::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    const MacroManagerHotAreas::Hover hover = m_areas.MouseMove(point.x(), point.y());
+    const MacroRecordHotAreas::Hover hover = m_areas.MouseMove(point.x(), point.y());
     if (hover.repaint) {
         update();
     }

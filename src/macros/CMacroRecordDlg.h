@@ -2,7 +2,7 @@
 
 // The macro manager dialog. How the main window opens it:
 //
-//     CMacroRecordDlg dialog(macros, keyHook, skinImages, programFolder, this);
+//     CMacroRecordDlg dialog(macros, keyHook, prompts, skinImages, programFolder, this);
 //     if (dialog.exec() == QDialog::Accepted) {
 //         // `macros` holds the edited macros: encode the blocks, save keymap.bin and
 //         // MacroDefine.bin (CompleteMacroEditing)
@@ -17,10 +17,10 @@
 #include <functional>
 
 #include "controls/SkinnedDialog.h"
-#include "macros/MacroManager.h"
-#include "macros/MacroManagerHost.h"
-#include "macros/MacroManagerLayout.h"
+#include "macros/MacroKeyHook.h"
 #include "macros/MacroRecord.h"
+#include "macros/MacroRecordLayout.h"
+#include "macros/MacroRecordModel.h"
 
 class QAction;
 class QLineEdit;
@@ -31,18 +31,14 @@ namespace solvane {
 class CTransparentListBox;
 class KeyHook;
 
-class CMacroRecordDlg final : public SkinnedDialog, private MacroManagerHost {
+class CMacroRecordDlg final : public SkinnedDialog, private MacroKeyHook {
     Q_OBJECT
 
 public:
-    // A message box with the dialog's caption: OK only, or OK and Cancel (`askOkCancel`); true
-    // when the user chose OK.
-    using MessageBox =
-        std::function<bool(const QString& caption, const QString& text, bool askOkCancel, QWidget* parent)>;
     // Runs the event list's context menu at a screen point; the chosen action, or null.
     using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
 
-    CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, SkinImageCache& images,
+    CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, UserPrompts& prompts, SkinImageCache& images,
                     const std::filesystem::path& programFolder, QWidget* parent = nullptr,
                     MacroClock clock = {});
     ~CMacroRecordDlg() override;
@@ -52,15 +48,12 @@ public:
     // The opening alone, for a dialog shown without its own event loop.
     void Open();
 
-    const MacroManager& Model() const { return m_model; }
-    const MacroManagerHotAreas& HotAreas() const { return m_areas; }
+    const MacroRecordModel& Model() const { return m_model; }
     CTransparentListBox* MacroList() const { return m_macroList; }
     CTransparentListBox* EventList() const { return m_eventList; }
     QLineEdit* LoopEdit() const { return m_loopEdit; }
 
-    void SetMessageBox(MessageBox box) { m_messageBox = std::move(box); }
     void SetMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
-    static bool ShowMessageBox(const QString& caption, const QString& text, bool askOkCancel, QWidget* parent);
 
 protected:
     void PaintSkin(Canvas& canvas) override;
@@ -74,9 +67,7 @@ protected:
     void done(int result) override;
 
 private:
-    // MacroManagerHost
-    void ShowMessage(std::string_view caption, std::string_view text) override;
-    bool AskOkCancel(std::string_view caption, std::string_view text) override;
+    // MacroKeyHook
     bool InstallKeyHook() override;
     void RemoveKeyHook() override;
 
@@ -92,13 +83,12 @@ private:
 
     MacroStore& m_store;
     KeyHook& m_keyHook;
-    MacroManager m_model;
-    MacroManagerHotAreas m_areas;
+    MacroRecordModel m_model;
+    MacroRecordHotAreas m_areas;
     CTransparentListBox* m_macroList = nullptr;
     CTransparentListBox* m_eventList = nullptr;
     QLineEdit* m_loopEdit = nullptr;
     QTimer m_nameTimer;
-    MessageBox m_messageBox;
     MenuRunner m_menuRunner;
     // Set while the widgets are filled from the model, so their signals are not taken as the
     // user's.

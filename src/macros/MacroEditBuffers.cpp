@@ -112,7 +112,8 @@ Status SetBufferedEventDelay(MacroEditBuffers& buffers, const BufferedEvent& eve
 void ApplyFirstDelayRule(MacroEditBuffers& buffers) {
     const auto events = BufferedEvents(buffers);
     if (!events.empty() && events.front().delayMs != 1) {
-        SetBufferedEventDelay(buffers, events.front(), 1);  // never grows, so never refused
+        // Ignored: it never grows, so it is never refused.
+        static_cast<void>(SetBufferedEventDelay(buffers, events.front(), 1));
     }
 }
 

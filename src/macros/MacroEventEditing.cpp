@@ -4,8 +4,8 @@
 
 #include "keys/KeyNameTable.h"
 #include "macros/MacroEvents.h"
-#include "macros/MacroManager.h"
-#include "macros/MacroManagerText.h"
+#include "macros/MacroRecordModel.h"
+#include "macros/MacroRecordText.h"
 
 namespace solvane {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::uint32_t kShortestEditedDelayMs = 2;
 
 }  // namespace
 
-HookKeyOutcome MacroManager::OnHookKey(std::uint8_t key, bool release) {
+HookKeyOutcome MacroRecordModel::OnHookKey(std::uint8_t key, bool release) {
     HookKeyOutcome outcome = HookKeyOutcome::Ignored;
     if (m_insertionMode) {
         outcome = InsertHookedKey(key, release);
@@ -26,7 +26,7 @@ HookKeyOutcome MacroManager::OnHookKey(std::uint8_t key, bool release) {
     return outcome;
 }
 
-HookKeyOutcome MacroManager::RecordHookedKey(std::uint8_t key, bool release) {
+HookKeyOutcome MacroRecordModel::RecordHookedKey(std::uint8_t key, bool release) {
     if (!selectedMacro()) {
         return HookKeyOutcome::Ignored;
     }
@@ -50,13 +50,13 @@ HookKeyOutcome MacroManager::RecordHookedKey(std::uint8_t key, bool release) {
     return InsertMacroToList(key, std::max<std::uint16_t>(delayMs, 1), release);
 }
 
-HookKeyOutcome MacroManager::InsertMacroToList(std::uint8_t key, std::uint16_t delayMs, bool release) {
+HookKeyOutcome MacroRecordModel::InsertMacroToList(std::uint8_t key, std::uint16_t delayMs, bool release) {
     // The first event never waits; without the delay check box no event does.
     const std::uint16_t delay = (m_recordDelays && !m_items.empty()) ? delayMs : 1;
     if (auto added = InsertBufferedEvent(m_buffers, appendPos(), key, delay, release); !added) {
         m_recording = false;
         StopHook();
-        ReportFull(added);
+        TellMacroFull();
         return HookKeyOutcome::Full;
     }
     m_lastEventText = KeyItemText(key, release);
@@ -65,7 +65,7 @@ HookKeyOutcome MacroManager::InsertMacroToList(std::uint8_t key, std::uint16_t d
     return HookKeyOutcome::Appended;
 }
 
-HookKeyOutcome MacroManager::InsertHookedKey(std::uint8_t key, bool release) {
+HookKeyOutcome MacroRecordModel::InsertHookedKey(std::uint8_t key, bool release) {
     if (DeviceCodeOf(key) == 0) {
         return HookKeyOutcome::NotRecordable;
     }
@@ -84,7 +84,7 @@ HookKeyOutcome MacroManager::InsertHookedKey(std::uint8_t key, bool release) {
                                  }) - m_events.begin();
     if (auto added = InsertBufferedEvent(m_buffers, *position, key, 1, release); !added) {
         EndInsertion();
-        ReportFull(added);
+        TellMacroFull();
         return HookKeyOutcome::Full;
     }
     if (selected && selected->event >= inserted) {
@@ -95,7 +95,7 @@ HookKeyOutcome MacroManager::InsertHookedKey(std::uint8_t key, bool release) {
     return HookKeyOutcome::Inserted;
 }
 
-Status MacroManager::RunMenuCommand(int commandId) {
+Status MacroRecordModel::RunMenuCommand(int commandId) {
     using namespace macro_menu;
     struct Mouse {
         int id;
@@ -132,25 +132,25 @@ Status MacroManager::RunMenuCommand(int commandId) {
     }
 }
 
-Status MacroManager::RecordBefore() {
+Status MacroRecordModel::RecordBefore() {
     if (!m_selectedItem) {
         return Refuse("no event is selected");
     }
     return StartInsertion(FirstItemOf(m_items, m_items[*m_selectedItem].event));
 }
 
-Status MacroManager::RecordAfter() {
+Status MacroRecordModel::RecordAfter() {
     if (!m_selectedItem) {
         return Refuse("no event is selected");
     }
     return StartInsertion(FirstItemOf(m_items, m_items[*m_selectedItem].event + 1));
 }
 
-Status MacroManager::StartInsertion(std::size_t insertionIndex) {
+Status MacroRecordModel::StartInsertion(std::size_t insertionIndex) {
     if (!m_hookActive) {
-        m_hookActive = m_host.InstallKeyHook();
+        m_hookActive = m_keyHook.InstallKeyHook();
         if (!m_hookActive) {
-            m_host.ShowMessage(macro_text::kCaption, macro_text::kNoKeyHook);
+            m_prompts.ShowMessage(macro_text::kCaption, macro_text::kNoKeyHook);
             return {ErrorCode::InvalidArgument, "keys cannot be read"};
         }
     }
@@ -159,7 +159,7 @@ Status MacroManager::StartInsertion(std::size_t insertionIndex) {
     return Status::Ok();
 }
 
-Status MacroManager::InsertMouse(MouseButton button, MouseAction action) {
+Status MacroRecordModel::InsertMouse(MouseButton button, MouseAction action) {
     if (!selectedMacro() || !m_selectedItem) {
         return Refuse("no event is selected");
     }
@@ -171,11 +171,11 @@ Status MacroManager::InsertMouse(MouseButton button, MouseAction action) {
         return ReportFull({ErrorCode::InvalidArgument, "the macro is full"});
     }
     if (action != MouseAction::Release) {
-        InsertBufferedEvent(m_buffers, position, key, 1, false);
+        static_cast<void>(InsertBufferedEvent(m_buffers, position, key, 1, false));  // ignored: room checked
     }
     if (action != MouseAction::Press) {
         const std::size_t after = action == MouseAction::Click ? macro_event::kShortSize : 0;
-        InsertBufferedEvent(m_buffers, position + after, key, 1, true);
+        static_cast<void>(InsertBufferedEvent(m_buffers, position + after, key, 1, true));  // ignored: room checked
     }
     EndInsertion();
     StoreEditBuffers();
@@ -183,28 +183,30 @@ Status MacroManager::InsertMouse(MouseButton button, MouseAction action) {
     return Status::Ok();
 }
 
-Status MacroManager::InsertDelay() {
+Status MacroRecordModel::InsertDelay() {
     if (!m_selectedItem || *m_selectedItem + 1 >= m_items.size()) {
         return Refuse("no event follows the selected item");
     }
     if (m_items[*m_selectedItem].delay) {
-        m_host.ShowMessage(macro_text::kCaption, macro_text::kEditCurrentDelay);
+        m_prompts.ShowMessage(macro_text::kCaption, macro_text::kEditCurrentDelay);
         return Refuse("the selected item is a delay");
     }
     const BufferedEvent next = m_events[m_items[*m_selectedItem + 1].event];
-    SetBufferedEventDelay(m_buffers, next, kInsertedDelayMs);  // a short form: never refused
+    // Ignored: a short form is never refused.
+    static_cast<void>(SetBufferedEventDelay(m_buffers, next, kInsertedDelayMs));
     FinishItemEdit(false);
     return Status::Ok();
 }
 
-Status MacroManager::DeleteItem() {
+Status MacroRecordModel::DeleteItem() {
     if (!selectedMacro() || !m_selectedItem) {
         return Refuse("no event is selected");
     }
     const EventItem& item = m_items[*m_selectedItem];
     const BufferedEvent event = m_events[item.event];
     if (item.delay) {
-        SetBufferedEventDelay(m_buffers, event, 1);  // shrinks or keeps the size: never refused
+        // Ignored: it shrinks or keeps the size, so it is never refused.
+        static_cast<void>(SetBufferedEventDelay(m_buffers, event, 1));
     } else {
         RemoveBufferedEvent(m_buffers, event);
     }
@@ -212,7 +214,7 @@ Status MacroManager::DeleteItem() {
     return Status::Ok();
 }
 
-Status MacroManager::EditDelay(std::size_t item, std::uint32_t delayMs) {
+Status MacroRecordModel::EditDelay(std::size_t item, std::uint32_t delayMs) {
     if (!IsDelayItem(item)) {
         return Refuse("item " + std::to_string(item) + " is no delay");
     }
@@ -226,7 +228,7 @@ Status MacroManager::EditDelay(std::size_t item, std::uint32_t delayMs) {
     return Status::Ok();
 }
 
-std::optional<std::size_t> MacroManager::PositionOfItem(std::size_t item) const {
+std::optional<std::size_t> MacroRecordModel::PositionOfItem(std::size_t item) const {
     for (std::size_t e = 0; e < m_events.size(); ++e) {
         if (FirstItemOf(m_items, e) == item) {
             return m_events[e].position;
@@ -238,7 +240,7 @@ std::optional<std::size_t> MacroManager::PositionOfItem(std::size_t item) const 
     return std::nullopt;
 }
 
-void MacroManager::FinishItemEdit(bool keepSelection) {
+void MacroRecordModel::FinishItemEdit(bool keepSelection) {
     const auto selected = keepSelection ? SelectedRef() : std::nullopt;
     ApplyFirstDelayRule(m_buffers);
     EndInsertion();
@@ -246,12 +248,14 @@ void MacroManager::FinishItemEdit(bool keepSelection) {
     Refresh(selected);
 }
 
-Status MacroManager::Refuse(std::string_view why) const {
+Status MacroRecordModel::Refuse(std::string_view why) const {
     return {ErrorCode::InvalidArgument, std::string(why)};
 }
 
-Status MacroManager::ReportFull(const Status& refusal) {
-    m_host.ShowMessage(macro_text::kCaption, macro_text::kMacroFull);
+void MacroRecordModel::TellMacroFull() { m_prompts.ShowMessage(macro_text::kCaption, macro_text::kMacroFull); }
+
+Status MacroRecordModel::ReportFull(const Status& refusal) {
+    TellMacroFull();
     return refusal;
 }
 

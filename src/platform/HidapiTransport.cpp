@@ -2,7 +2,57 @@
 
 #include <hidapi/hidapi.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "common/Utf16.h"
+
 namespace solvane {
+namespace {
+
+// hidapi's reasons are wide strings (UTF-32 here); ours are UTF-8.
+std::string Narrow(const wchar_t* text) {
+    std::u16string wide;
+    for (; text != nullptr && *text != L'\0'; ++text) {
+        const auto code = static_cast<char32_t>(*text);
+        if (code >= 0x10000 && code <= 0x10FFFF) {
+            wide += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            wide += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            wide += static_cast<char16_t>(code <= 0xFFFF ? code : 0xFFFD);
+        }
+    }
+    return Utf16ToUtf8(wide);
+}
+
+// What hidapi says went wrong with `device` (or with the last open, for null).
+std::string Reason(hid_device* device, const char* fallback) {
+    // hidapi answers "Success" when the failing call left no reason.
+    std::string reason = Narrow(hid_error(device));
+    return reason.empty() || reason == "Success" ? fallback : reason;
+}
+
+Status Gone(hid_device* device, const char* what) {
+    return {ErrorCode::Disconnected, std::string(what) + ": " + Reason(device, "the device did not answer")};
+}
+
+ErrorCode OpenFailure(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return ErrorCode::PermissionDenied;
+        case EBUSY:
+            return ErrorCode::Busy;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return ErrorCode::NotFound;
+        default:
+            return ErrorCode::Failed;
+    }
+}
+
+}  // namespace
 
 HidapiTransport::HidapiTransport() { hid_init(); }
 
@@ -26,10 +76,13 @@ std::vector<HidInterfaceInfo> HidapiTransport::Enumerate() {
     return result;
 }
 
-HidHandle HidapiTransport::Open(const std::string& path) {
+Result<HidHandle> HidapiTransport::Open(const std::string& path) {
+    errno = 0;
     hid_device* device = hid_open_path(path.c_str());
     if (device == nullptr) {
-        return kNoHandle;
+        // hidapi keeps the reason as text; the code comes from the failed open itself.
+        const int error = errno;
+        return Status{OpenFailure(error), Reason(nullptr, error != 0 ? std::strerror(error) : "cannot open")};
     }
     std::scoped_lock lock(m_mutex);
     const HidHandle handle = m_nextHandle++;
@@ -57,37 +110,55 @@ hid_device_* HidapiTransport::Device(HidHandle handle) {
     return it == m_devices.end() ? nullptr : it->second;
 }
 
-bool HidapiTransport::SetFeature(HidHandle handle, const FeatureReport& report) {
-    hid_device* device = Device(handle);
-    return device != nullptr && hid_send_feature_report(device, report.data(), report.size()) >= 0;
-}
-
-bool HidapiTransport::GetFeature(HidHandle handle, FeatureReport& report) {
+Status HidapiTransport::SetFeature(HidHandle handle, const FeatureReport& report) {
     hid_device* device = Device(handle);
     if (device == nullptr) {
-        return false;
+        return {ErrorCode::Disconnected, "the device is not open"};
+    }
+    if (hid_send_feature_report(device, report.data(), report.size()) < 0) {
+        return Gone(device, "send feature report");
+    }
+    return Status::Ok();
+}
+
+Status HidapiTransport::GetFeature(HidHandle handle, FeatureReport& report) {
+    hid_device* device = Device(handle);
+    if (device == nullptr) {
+        return {ErrorCode::Disconnected, "the device is not open"};
     }
     report.fill(0);  // byte 0 selects report ID 0
-    return hid_get_feature_report(device, report.data(), report.size()) >= 0;
+    if (hid_get_feature_report(device, report.data(), report.size()) < 0) {
+        return Gone(device, "get feature report");
+    }
+    return Status::Ok();
 }
 
-bool HidapiTransport::WriteReport(HidHandle handle, const DataReport& report) {
-    hid_device* device = Device(handle);
-    return device != nullptr && hid_write(device, report.data(), report.size()) >= 0;
-}
-
-ReadOutcome HidapiTransport::ReadReport(HidHandle handle, DataReport& report, int timeoutMs) {
+Status HidapiTransport::WriteReport(HidHandle handle, const DataReport& report) {
     hid_device* device = Device(handle);
     if (device == nullptr) {
-        return ReadOutcome::Failed;
+        return {ErrorCode::Disconnected, "the device is not open"};
+    }
+    if (hid_write(device, report.data(), report.size()) < 0) {
+        return Gone(device, "write report");
+    }
+    return Status::Ok();
+}
+
+Status HidapiTransport::ReadReport(HidHandle handle, DataReport& report, int timeoutMs) {
+    hid_device* device = Device(handle);
+    if (device == nullptr) {
+        return {ErrorCode::Disconnected, "the device is not open"};
     }
     // The keyboard does not number its reports, so hidraw delivers the 64 data bytes alone.
     report.fill(0);
     const int n = hid_read_timeout(device, report.data() + kDataPayloadOffset, kDataPayloadSize, timeoutMs);
     if (n < 0) {
-        return ReadOutcome::Failed;
+        return Gone(device, "read report");
     }
-    return n == 0 ? ReadOutcome::TimedOut : ReadOutcome::Received;
+    if (n == 0) {
+        return {ErrorCode::Timeout, "no report within " + std::to_string(timeoutMs) + " ms"};
+    }
+    return Status::Ok();
 }
 
 }  // namespace solvane

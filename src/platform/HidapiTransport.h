@@ -18,12 +18,12 @@ public:
     HidapiTransport& operator=(const HidapiTransport&) = delete;
 
     std::vector<HidInterfaceInfo> Enumerate() override;
-    HidHandle Open(const std::string& path) override;
+    Result<HidHandle> Open(const std::string& path) override;
     void Close(HidHandle handle) override;
-    bool SetFeature(HidHandle handle, const FeatureReport& report) override;
-    bool GetFeature(HidHandle handle, FeatureReport& report) override;
-    bool WriteReport(HidHandle handle, const DataReport& report) override;
-    ReadOutcome ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
+    Status SetFeature(HidHandle handle, const FeatureReport& report) override;
+    Status GetFeature(HidHandle handle, FeatureReport& report) override;
+    Status WriteReport(HidHandle handle, const DataReport& report) override;
+    Status ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
 
 private:
     hid_device_* Device(HidHandle handle);

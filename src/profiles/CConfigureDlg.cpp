@@ -6,8 +6,8 @@
 #include <string>
 
 #include "controls/LabelStyle.h"
-#include "controls/WindowMessages.h"
 #include "profiles/ProfileMessages.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 namespace {
@@ -27,15 +27,14 @@ constexpr int kListShadowOffset = 2;
 }  // namespace
 
 CConfigureDlg::CConfigureDlg(const std::filesystem::path& dataFolder, DeviceImage& image,
-                             RecordTable& records, SkinImageCache& images,
+                             RecordTable& records, UserPrompts& prompts, SkinImageCache& images,
                              const std::filesystem::path& programFolder, const QRect& mainWindow,
                              QWidget* parent)
     : SkinnedDialog(SkinFolder(programFolder, configure_layout::kSkinSubFolder),
                     std::string(configure_layout::kBackground), images, parent),
-      m_prompts(this),
-      m_profiles(dataFolder, image, records, m_prompts),
+      m_profiles(dataFolder, image, records, prompts),
       m_model(m_profiles),
-      m_list(new CTransparentListBox(this)) {
+      m_list(new CTransparentListBox(Images(), this)) {
     setWindowTitle(FromUtf8(profile_text::kCaption));
     StartSkin();
     const Point at = ConfigureDialogPosition(

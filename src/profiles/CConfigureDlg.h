@@ -2,7 +2,7 @@
 
 // How the main window opens the profile manager (its profile button; AppDialogs does this):
 //
-//     CConfigureDlg dialog(folders.data, configuration.image, configuration.records,
+//     CConfigureDlg dialog(folders.data, configuration.image, configuration.records, prompts,
 //                          skinImages, folders.program, mainWindow->frameGeometry(), mainWindow);
 //     dialog.exec();
 //
@@ -22,9 +22,8 @@
 #include "controls/SkinnedDialog.h"
 #include "keys/KeyAssignment.h"
 #include "link/DeviceImage.h"
-#include "profiles/ConfigureDialogModel.h"
+#include "profiles/ConfigureModel.h"
 #include "profiles/ProfileManager.h"
-#include "profiles/QtProfilePrompts.h"
 
 class QMenu;
 
@@ -38,8 +37,9 @@ class CConfigureDlg final : public SkinnedDialog {
 
 public:
     // `mainWindow` is the main window's frame on the screen; the dialog covers its corner.
+    // Messages, questions and the export and import dialogs go through `prompts`.
     CConfigureDlg(const std::filesystem::path& dataFolder, DeviceImage& image, RecordTable& records,
-                  SkinImageCache& images, const std::filesystem::path& programFolder,
+                  UserPrompts& prompts, SkinImageCache& images, const std::filesystem::path& programFolder,
                   const QRect& mainWindow, QWidget* parent = nullptr);
 
     CTransparentListBox& List() { return *m_list; }
@@ -60,9 +60,8 @@ private:
     void ShowProfiles();
     void ShowProfileMenu(const QPoint& globalPosition);
 
-    QtProfilePrompts m_prompts;
     ProfileManager m_profiles;
-    ConfigureDialogModel m_model;
+    ConfigureModel m_model;
     CTransparentListBox* m_list;
 };
 

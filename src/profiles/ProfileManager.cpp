@@ -14,7 +14,7 @@
 namespace solvane {
 
 ProfileManager::ProfileManager(std::filesystem::path dataFolder, DeviceImage& image,
-                               RecordTable& records, ProfilePrompts& prompts)
+                               RecordTable& records, UserPrompts& prompts)
     : m_dataFolder(std::move(dataFolder)),
       m_profileFolder(ProfileFolderIn(m_dataFolder)),
       m_image(image),
@@ -120,6 +120,10 @@ Status ProfileManager::ReportFailure(std::string_view message, const Status& fai
 FileDialogRequest ProfileManager::DialogRequest(FileDialogMode mode) const {
     FileDialogRequest request;
     request.mode = mode;
+    request.title = mode == FileDialogMode::Save ? profile_text::kSaveDialogTitle : profile_text::kOpenDialogTitle;
+    request.fileName = profile_text::kFilePattern;
+    request.filterLabel = profile_text::kFileFilter;
+    request.defaultSuffix = profile_text::kFileSuffix;
     request.startFolder = m_dataFolder;
     return request;
 }
@@ -166,7 +170,7 @@ Status ProfileManager::OnProfileSave() {
     // The selected profile receives the state whether or not the user also exported it.
     Status outcome = SaveKeymapFile(m_pathTable.at(*selected), m_image, m_records);
     if (!outcome) {
-        ReportFailure(profile_text::kCannotWrite, outcome);
+        outcome = ReportFailure(profile_text::kCannotWrite, outcome);
     }
     if (exportPath) {
         if (Status exported = SaveKeymapFile(*exportPath, m_image, m_records); !exported) {

@@ -11,7 +11,7 @@
 #include "link/DeviceImage.h"
 #include "profiles/ProfileList.h"
 #include "profiles/ProfilePathTable.h"
-#include "profiles/ProfilePrompts.h"
+#include "common/UserPrompts.h"
 
 namespace solvane {
 
@@ -29,7 +29,7 @@ inline constexpr std::size_t kProfileScanLimit = kMaxProfiles + 1;
 class ProfileManager {
 public:
     ProfileManager(std::filesystem::path dataFolder, DeviceImage& image, RecordTable& records,
-                   ProfilePrompts& prompts);
+                   UserPrompts& prompts);
 
     void setAfterLoad(std::function<void()> afterLoad) { m_afterLoad = std::move(afterLoad); }
 
@@ -77,7 +77,7 @@ private:
     std::filesystem::path m_profileFolder;
     DeviceImage& m_image;
     RecordTable& m_records;
-    ProfilePrompts& m_prompts;
+    UserPrompts& m_prompts;
     std::function<void()> m_afterLoad;
 
     ProfileList m_list;

@@ -29,6 +29,13 @@ inline constexpr std::string_view kCannotRead = "无法读取文件\n";
 inline constexpr std::string_view kCannotWrite = "无法写入配置文件\n";
 inline constexpr std::string_view kCannotDelete = "无法删除配置文件\n";
 
+// The export and import dialogs: captions, the preselected name and the filter.
+inline constexpr std::string_view kSaveDialogTitle = "另存为";
+inline constexpr std::string_view kOpenDialogTitle = "打开";
+inline constexpr std::string_view kFilePattern = "*.bin";
+inline constexpr std::string_view kFileFilter = "bin Files(*.bin)";
+inline constexpr std::string_view kFileSuffix = "bin";
+
 // Default names and copy names.
 inline constexpr std::string_view kDefaultNamePrefix = "Profile00";
 inline constexpr std::string_view kCopyPrefix = "复制 ";

@@ -20,6 +20,8 @@ std::uint8_t Parameter(const FeatureReport& report, std::size_t n) {
     return report[kFeatureFirstParameterOffset + n - 1];
 }
 
+Status Gone(const char* what) { return {ErrorCode::Disconnected, what}; }
+
 // Reply bytes are numbered as in the report: byte k is index k - 1.
 std::uint8_t& ReplyAt(FeatureReply& reply, std::size_t reportByte) { return reply[reportByte - 1]; }
 
@@ -61,15 +63,15 @@ std::vector<HidInterfaceInfo> VirtualKeyboard::Enumerate() {
     return result;
 }
 
-HidHandle VirtualKeyboard::Open(const std::string& path) {
+Result<HidHandle> VirtualKeyboard::Open(const std::string& path) {
     std::scoped_lock lock(m_mutex);
-    if (m_unplugged) {
-        return kNoHandle;
-    }
     const auto it = std::find_if(m_interfaces.begin(), m_interfaces.end(),
                                  [&](const VirtualInterface& e) { return e.info.path == path; });
-    if (it == m_interfaces.end() || !it->openable) {
-        return kNoHandle;
+    if (m_unplugged || it == m_interfaces.end()) {
+        return Status{ErrorCode::NotFound, "no virtual interface " + path};
+    }
+    if (!it->openable) {
+        return Status{ErrorCode::PermissionDenied, "the virtual interface " + path + " may not be opened"};
     }
     const HidHandle handle = m_nextHandle++;
     m_openHandles.emplace(handle, path);
@@ -91,63 +93,76 @@ bool VirtualKeyboard::IsKeyboardHandle(HidHandle handle) const {
     });
 }
 
-bool VirtualKeyboard::SetFeature(HidHandle handle, const FeatureReport& report) {
+Status VirtualKeyboard::Unusable(HidHandle handle) const {
+    if (m_unplugged) {
+        return Gone("the virtual keyboard is unplugged");
+    }
+    if (!m_openHandles.contains(handle)) {
+        return Gone("the virtual interface is not open");
+    }
+    return Status::Ok();
+}
+
+Status VirtualKeyboard::SetFeature(HidHandle handle, const FeatureReport& report) {
     std::scoped_lock lock(m_mutex);
-    if (m_unplugged || !m_openHandles.contains(handle)) {
-        return false;
+    if (auto unusable = Unusable(handle); !unusable) {
+        return unusable;
     }
     if (IsKeyboardHandle(handle) && !m_silent) {
         Execute(report);
     }
-    return true;
+    return Status::Ok();
 }
 
-bool VirtualKeyboard::GetFeature(HidHandle handle, FeatureReport& report) {
+Status VirtualKeyboard::GetFeature(HidHandle handle, FeatureReport& report) {
     std::scoped_lock lock(m_mutex);
-    if (m_unplugged || m_silent || !m_openHandles.contains(handle)) {
-        return false;
+    if (auto unusable = Unusable(handle); !unusable) {
+        return unusable;
+    }
+    if (m_silent) {
+        return Gone("the virtual keyboard does not answer");
     }
     report[kFeatureReportIdOffset] = 0;
     if (!IsKeyboardHandle(handle)) {
         std::fill(report.begin() + 1, report.end(), 0);
-        return true;
+        return Status::Ok();
     }
     if (m_garbage) {
         FillGarbage(m_reply);
     }
     std::copy(m_reply.begin(), m_reply.end(), report.begin() + 1);
-    return true;
+    return Status::Ok();
 }
 
-bool VirtualKeyboard::WriteReport(HidHandle handle, const DataReport& report) {
+Status VirtualKeyboard::WriteReport(HidHandle handle, const DataReport& report) {
     std::scoped_lock lock(m_mutex);
-    if (m_unplugged || !m_openHandles.contains(handle)) {
-        return false;
+    if (auto unusable = Unusable(handle); !unusable) {
+        return unusable;
     }
     if (IsKeyboardHandle(handle) && !m_silent) {
         TakeOutput(report);
     }
-    return true;
+    return Status::Ok();
 }
 
-ReadOutcome VirtualKeyboard::ReadReport(HidHandle handle, DataReport& report, int timeoutMs) {
+Status VirtualKeyboard::ReadReport(HidHandle handle, DataReport& report, int timeoutMs) {
     {
         std::scoped_lock lock(m_mutex);
-        if (m_unplugged || !m_openHandles.contains(handle)) {
-            return ReadOutcome::Failed;
+        if (auto unusable = Unusable(handle); !unusable) {
+            return unusable;
         }
         const bool lost = m_inputLimit && m_inputDelivered >= *m_inputLimit;
         if (!m_input.empty() && !m_silent && !lost) {
             report = m_input.front();
             m_input.pop_front();
             ++m_inputDelivered;
-            return ReadOutcome::Received;
+            return Status::Ok();
         }
     }
     if (m_options.waitForTimeout) {
         m_options.waitForTimeout(timeoutMs);
     }
-    return ReadOutcome::TimedOut;
+    return {ErrorCode::Timeout, "no report from the virtual keyboard"};
 }
 
 void VirtualKeyboard::Execute(const FeatureReport& report) {

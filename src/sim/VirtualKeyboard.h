@@ -44,12 +44,12 @@ public:
     explicit VirtualKeyboard(VirtualKeyboardOptions options = {});
 
     std::vector<HidInterfaceInfo> Enumerate() override;
-    HidHandle Open(const std::string& path) override;
+    Result<HidHandle> Open(const std::string& path) override;
     void Close(HidHandle handle) override;
-    bool SetFeature(HidHandle handle, const FeatureReport& report) override;
-    bool GetFeature(HidHandle handle, FeatureReport& report) override;
-    bool WriteReport(HidHandle handle, const DataReport& report) override;
-    ReadOutcome ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
+    Status SetFeature(HidHandle handle, const FeatureReport& report) override;
+    Status GetFeature(HidHandle handle, FeatureReport& report) override;
+    Status WriteReport(HidHandle handle, const DataReport& report) override;
+    Status ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
 
     // Why the state file could not be used when it was loaded (Ok when it was fine or absent).
     const Status& stateFileStatus() const { return m_stateFileStatus; }
@@ -74,6 +74,8 @@ private:
     enum class PendingWrite { None, KeyMap, KeyEnable, MacroBlock };
 
     bool IsKeyboardHandle(HidHandle handle) const;
+    // Why a call on `handle` cannot be made now (unplugged, a stale handle); Ok when it can.
+    Status Unusable(HidHandle handle) const;
     void Execute(const FeatureReport& report);
     void QueueInput(std::span<const std::uint8_t> block);
     void TakeOutput(const DataReport& report);

@@ -8,6 +8,7 @@
 #include "keys/KeyMapEntry.h"
 #include "keys/KeySlotTable.h"
 #include "keys/KeymapFile.h"
+#include "link/Trace.h"
 #include "sim/VirtualKeyboard.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
@@ -78,6 +79,33 @@ TEST_F(AppSessionTest, ReadBackIsTakenOverAndOffersTheUpdateForOlderFirmware) {
     EXPECT_EQ(saved, session->configuration().image);
 }
 
+// The lighting is read once more after the read-back has settled it; the worker does that too,
+// so the window thread never talks to the keyboard outside a transfer.
+TEST_F(AppSessionTest, TheReadBackWorkerReadsTheLightingAgainAndTheWindowSendsNothing) {
+    std::vector<std::string> trace;
+    TracingTransport traced(keyboard, [&](std::string_view line) { trace.emplace_back(line); });
+    AppSession session(traced, nullptr, AppFolders{program.path(), data.path()});
+    EXPECT_TRUE(session.StartUp().empty());
+    ASSERT_TRUE(session.TakeReadBackTurn());
+    ReadBackJob job{session.configuration().image, {}, {}};
+    session.RunReadBack(job);
+    ASSERT_TRUE(job.status) << job.status.message();
+    std::vector<std::string> commands;
+    for (const auto& line : trace) {
+        if (line.starts_with("set ")) commands.push_back(line.substr(4, 4));
+    }
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[commands.size() - 2], "0091");  // the last macro block
+    EXPECT_EQ(commands.back(), "0088");  // then the lighting once more
+
+    session.TakeOverReadBack(job);
+    const std::size_t sent = trace.size();
+    const long long paused = session.pausedMs();
+    EXPECT_TRUE(session.ReadBackDone(true).saved);
+    EXPECT_EQ(trace.size(), sent);
+    EXPECT_EQ(session.pausedMs(), paused);
+}
+
 TEST_F(AppSessionTest, AfterAProfileLoadNothingIsReadAndNoUpdateOffered) {
     WriteVer("Ver: 9.9    ");
     auto session = Start();
@@ -123,16 +151,17 @@ TEST_F(AppSessionTest, FactoryResetWithoutKeyboardFailsButStillResetsTheRecords)
 TEST_F(AppSessionTest, ArrivalReconnectsOnlyWhenTheKeyboardWasAway) {
     auto session = Start();
     DeviceImage readBack = session->configuration().image;
-    EXPECT_EQ(session->ReconnectAfterArrival(readBack), ArrivalOutcome::AlreadyOpen);
+    EXPECT_EQ(session->ReconnectAfterArrival(readBack).outcome, ArrivalOutcome::AlreadyOpen);
     session->Removed();
     EXPECT_FALSE(session->link().IsOpen());
     auto flash = keyboard.flash();
     flash.ledBrightness = 44;
     keyboard.setFlash(flash);
-    EXPECT_EQ(session->ReconnectAfterArrival(readBack), ArrivalOutcome::Reconnected);
+    const Reconnection reconnection = session->ReconnectAfterArrival(readBack);
+    EXPECT_EQ(reconnection.outcome, ArrivalOutcome::Reconnected);
     EXPECT_TRUE(session->link().IsOpen());
     EXPECT_NE(session->configuration().image.lighting().brightness, 44);  // not before the hand-over
-    session->TakeOverArrival(readBack);
+    session->TakeOverArrival(reconnection, readBack);
     EXPECT_EQ(session->configuration().image.lighting().brightness, 44);
 }
 
@@ -152,9 +181,10 @@ namespace solvane {
 namespace {
 
 // Every keyboard transfer runs on its own thread into its own image while the window thread
-// keeps reading the configuration and the pause counter; the window's values change only at the
-// hand-over, after the worker has ended. Run under ThreadSanitizer by `make test`.
-enum class Transfer { ReadBack, Save, FactoryReset };
+// keeps reading the configuration, the pause counter and the link (a tray double-click asks
+// whether the keyboard is open); the window's values change only at the hand-over, after the
+// worker has ended. Run under ThreadSanitizer by `make test`.
+enum class Transfer { ReadBack, Save, FactoryReset, Arrival };
 
 class TransferHandOverTest : public ::testing::TestWithParam<Transfer> {};
 
@@ -173,8 +203,12 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
     if (GetParam() == Transfer::ReadBack) {
         ASSERT_TRUE(session.TakeReadBackTurn());
     }
+    if (GetParam() == Transfer::Arrival) {
+        session.Removed();  // the keyboard was unplugged; now it is back
+    }
     DeviceImage image = session.configuration().image;
     ReadBackJob job{image, {}, {}};
+    Reconnection reconnection;
     Status status = Status::Ok();
     std::atomic<bool> done{false};
     std::thread worker([&] {
@@ -182,6 +216,7 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
         case Transfer::ReadBack: session.RunReadBack(job); status = job.status; break;
         case Transfer::Save: status = session.RunSave(image); break;
         case Transfer::FactoryReset: status = session.RunFactoryReset(image); break;
+        case Transfer::Arrival: reconnection = session.ReconnectAfterArrival(image); status = reconnection.status; break;
         }
         done = true;
     });
@@ -192,12 +227,15 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
         changedUnderTheWindow += session.configuration().image.lighting().brightness != before;
         changedUnderTheWindow += session.configuration().marks[0] != 0;
         progress = std::max(progress, session.pausedMs());
+        // What a tray double-click asks meanwhile.
+        static_cast<void>(session.link().IsOpen());
     }
     worker.join();
     EXPECT_EQ(changedUnderTheWindow, 0);
     EXPECT_TRUE(status) << status.message();
     EXPECT_GT(session.pausedMs(), 0);
     EXPECT_LE(progress, session.pausedMs());
+    EXPECT_TRUE(session.link().IsOpen());
 
     switch (GetParam()) {
     case Transfer::ReadBack:
@@ -211,11 +249,17 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
         EXPECT_TRUE(session.FinishFactoryReset(image));
         EXPECT_EQ(session.configuration().image.lighting().brightness, keyboard.flash().ledBrightness);
         break;
+    case Transfer::Arrival:
+        EXPECT_EQ(reconnection.outcome, ArrivalOutcome::Reconnected);
+        session.TakeOverArrival(reconnection, image);
+        EXPECT_EQ(session.configuration().image.lighting().brightness, 12);
+        break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, TransferHandOverTest,
-                         ::testing::Values(Transfer::ReadBack, Transfer::Save, Transfer::FactoryReset));
+                         ::testing::Values(Transfer::ReadBack, Transfer::Save, Transfer::FactoryReset,
+                                           Transfer::Arrival));
 
 }  // namespace
 }  // namespace solvane

@@ -106,7 +106,8 @@ TEST(FaultyKeyboardTest, WriteToAKeyboardThatStoppedListeningIsNoSuccess) {
     const FaultyRun run = RunOnFaultyKeyboard(Fault::Silent, folder.path(), "write");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.find("wrote"), std::string::npos) << run.out;
-    EXPECT_EQ(run.err, "solvane-cli: the keyboard did not answer a command\n");
+    // The transport's own reason follows what failed.
+    EXPECT_EQ(run.err, "solvane-cli: the keyboard did not answer a command: the virtual keyboard does not answer\n");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include "common/AtomicFile.h"
 #include "support/TempFolder.h"
@@ -20,6 +22,30 @@ TEST(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporary) {
     ASSERT_TRUE(WriteFileAtomically(path, Bytes(10, 1)));
     ASSERT_TRUE(WriteFileAtomically(path, Bytes(4, 2)));
     EXPECT_EQ(ReadFileBounded(path, 100).value(), Bytes(4, 2));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                            std::filesystem::directory_iterator()), 1);
+}
+
+std::size_t OpenDescriptors() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+// A disk that takes the data but cannot flush it (an I/O error, a full quota on a network file
+// system): the save fails, the old file stays, and nothing is left open or behind.
+TEST(AtomicFileTest, AFailedFlushLeavesTheOldFileAndNoDescriptorOpen) {
+    testing::TempFolder folder;
+    const auto path = folder / "keymap.bin";
+    ASSERT_TRUE(WriteFileAtomically(path, Bytes(300, 7)));
+    const std::size_t open = OpenDescriptors();
+    const Status status = WriteFileAtomically(path, Bytes(1000, 9), [](int) {
+        errno = EIO;
+        return -1;
+    });
+    EXPECT_EQ(status.code(), ErrorCode::FileError);
+    EXPECT_NE(status.message().find(std::strerror(EIO)), std::string::npos) << status.message();
+    EXPECT_EQ(OpenDescriptors(), open);
+    EXPECT_EQ(ReadFileBounded(path, 2000).value(), Bytes(300, 7));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
                             std::filesystem::directory_iterator()), 1);
 }

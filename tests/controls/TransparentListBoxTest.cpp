@@ -7,6 +7,7 @@
 #include "controls/CEditHelper.h"
 #include "controls/CTransparentListBox.h"
 #include "controls/ResourceBitmaps.h"
+#include "controls/SkinImage.h"
 
 namespace solvane {
 namespace {
@@ -19,7 +20,7 @@ class TransparentListBoxTest : public ::testing::Test {
 protected:
     void Make(ListMode mode, std::initializer_list<const char*> items, bool sorted = false,
               bool notify = false) {
-        list = new CTransparentListBox(&parent);
+        list = new CTransparentListBox(images, &parent);
         list->setGeometry(20, 20, 113, 200);
         list->SetMode(mode);
         list->SetSorted(sorted);
@@ -56,6 +57,7 @@ protected:
         return found;
     }
 
+    SkinImageCache images;
     MessageRecorder parent;
     CTransparentListBox* list = nullptr;
 };
@@ -190,6 +192,39 @@ TEST_F(TransparentListBoxTest, MacroRowsPaintOverTheListPanelWithTheirIcons) {
     EXPECT_FALSE(hasColour(0, QColor(0, 255, 255)));
     EXPECT_TRUE(hasColour(0, Qt::white));
     EXPECT_TRUE(hasColour(0, Qt::black));
+}
+
+// The program's image source, with icons of one colour, so a picture shows where they came from.
+class PlainIcons final : public SkinImageSource {
+public:
+    QImage Load(const std::filesystem::path&) override { return {}; }
+    QImage Bitmap(int id) override {
+        ++asked;
+        QImage image = LoadResourceBitmap(id);
+        if (id == IDB_KEY_DOWN || id == IDB_KEY_UP || id == IDB_DELAY) {
+            image.fill(Qt::magenta);
+        }
+        return image;
+    }
+    int asked = 0;
+};
+
+TEST_F(TransparentListBoxTest, RowIconsComeFromTheProgramsImageSource) {
+    PlainIcons icons;
+    list = new CTransparentListBox(icons, &parent);
+    list->setGeometry(20, 20, 113, 200);
+    list->SetMode(ListMode::MacroEvents);
+    list->SetTextStyle(16, QStringLiteral("Arial"), 0xFFFFFF, 0xFFFF00, true, 0, 2);
+    for (const char* item : {"A dn", "35 ms", "A up"}) {
+        list->AddItem(QString::fromUtf8(item), 0);
+    }
+    ASSERT_TRUE(parent.ShowAndWait());
+    const QImage picture = list->viewport()->grab().toImage();
+    const int iconLeft = list->viewport()->width() - 20;
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(picture.pixelColor(iconLeft + 5, row * list->ItemHeight() + 4), QColor(Qt::magenta)) << row;
+    }
+    EXPECT_GE(icons.asked, 3);
 }
 
 TEST_F(TransparentListBoxTest, ProfileListShowsWhatLiesBehindItAndTakesItAgainAfterAMove) {

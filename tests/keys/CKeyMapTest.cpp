@@ -9,11 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "controls/ProgramFolder.h"
 #include "controls/SkinImage.h"
 #include "controls/VividTree.h"
 #include "keys/CKeyMap.h"
 #include "platform/KeyHook.h"
+#include "qt/ProgramFolder.h"
+#include "support/FakePrompts.h"
 #include "support/QtTestApplication.h"
 #include "KeyMapFixture.h"
 
@@ -37,13 +38,8 @@ class CKeyMapTest : public ::testing::Test,
 protected:
     void OpenOn(std::uint8_t slot) {
         PrepareDraft(slot);
-        dialog = std::make_unique<CKeyMap>(draft, configuration, macros, hook, images,
+        dialog = std::make_unique<CKeyMap>(draft, configuration, macros, hook, prompts, images,
                                            ProgramFolderOfThisProcess());
-        dialog->SetPathChooser([this](std::uint8_t row, QWidget*) {
-            choosersRun.push_back(row);
-            return chosen;
-        });
-        dialog->SetMessageBox([this](const QString& text, QWidget*) { messages.push_back(text); });
         dialog->Open();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -65,9 +61,7 @@ protected:
     KeyHook hook;
     SkinImageCache images;
     std::unique_ptr<CKeyMap> dialog;
-    std::optional<QString> chosen;
-    std::vector<std::uint8_t> choosersRun;
-    std::vector<QString> messages;
+    testing::FakePrompts prompts;
 };
 
 TEST_F(CKeyMapTest, OpensAsItsSkinWithTheKeysCategoryAndHoldsTheHook) {
@@ -138,7 +132,7 @@ TEST_F(CKeyMapTest, FunctionTreeRefusesItsParents) {
 
     dialog->FunctionTree()->setCurrentItem(TreeItem(QStringLiteral(u"多媒体")));
     Click(kSave);
-    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral(u"请选择子项")});
+    EXPECT_EQ(prompts.messages, (std::vector<testing::FakePrompts::Message>{{"Solvane", "请选择子项"}}));
     EXPECT_TRUE(dialog->isVisible());
 
     dialog->FunctionTree()->setCurrentItem(TreeItem(QStringLiteral(u"静音")));
@@ -176,18 +170,20 @@ TEST_F(CKeyMapTest, ChoosersRunFromTheBrowseButtons) {
     OpenOn(kEsc);
     Click(kTabAdvanced);
     EXPECT_FALSE(dialog->SingleKeyEdit()->isVisible());
-    chosen.reset();
+    prompts.file.reset();
     Click(BrowsePoint(ROW_OPEN_FILE));
-    EXPECT_EQ(choosersRun, std::vector<std::uint8_t>{ROW_OPEN_FILE});
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompts.fileDialogs[0].filterLabel, "txt Files(*.txt)");
+    EXPECT_EQ(prompts.fileDialogs[0].startFolder, std::filesystem::path(QDir::homePath().toStdU16String()));
     EXPECT_EQ(dialog->Result().kind, KIND_OPEN_FILE);
     EXPECT_EQ(dialog->Result().TargetPath, u"/home/user/old.txt");
 
     Click(BrowsePoint(ROW_OPEN_FOLDER));
     EXPECT_EQ(dialog->Result().TargetPath, u"") << "a cancelled folder browser empties the path";
 
-    chosen = QStringLiteral("/home/user/song.mp3");
+    prompts.file = "/home/user/song.mp3";
     Click(BrowsePoint(ROW_PLAY_SOUND));
-    EXPECT_EQ(dialog->Result().TargetPath, QDir::toNativeSeparators(*chosen).toStdU16String());
+    EXPECT_EQ(dialog->Result().TargetPath, prompts.file->u16string());
     Click(kSave);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->Result().kind, KIND_PLAY_SOUND);
@@ -215,7 +211,7 @@ TEST_F(CKeyMapTest, ThePictureFollowsTheState) {
     const QPoint browse(BrowsePoint(ROW_OPEN_FILE).x, BrowsePoint(ROW_OPEN_FILE).y);
     const QPoint markerOfSecondRow(MarkerPoint(1).x, MarkerPoint(1).y);
     const QPoint markerOfChosenRow(MarkerPoint(ROW_OPEN_FILE).x, MarkerPoint(ROW_OPEN_FILE).y);
-    chosen = QStringLiteral("/home/user/notes/a-rather-long-name-for-notes.txt");
+    prompts.file = "/home/user/notes/a-rather-long-name-for-notes.txt";
     Click(BrowsePoint(ROW_OPEN_FILE));
     QTest::mouseMove(dialog.get(), browse);
     const QImage chosenFile = snapshot("advanced-chosen");

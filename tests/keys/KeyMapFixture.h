@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
@@ -41,7 +43,7 @@ struct KeyMapConfiguration {
         std::ranges::fill(configuration.image.keyEnableBitmap(), 0xFF);
         ClearRecords(configuration.records);
         for (std::size_t i = 0; i < macroCount; ++i) {
-            SetMacroName(macros[i], DefaultMacroName(static_cast<unsigned>(i + 1)));
+            EXPECT_TRUE(SetMacroName(macros[i], DefaultMacroName(static_cast<unsigned>(i + 1))));
         }
     }
 
@@ -63,7 +65,7 @@ struct KeyMapConfiguration {
     }
     void SetLaunch(std::uint8_t slot, std::uint8_t kind, std::u16string_view path) {
         Record(slot).kind = kind;
-        SetRecordPath(Record(slot), path);
+        EXPECT_TRUE(SetRecordPath(Record(slot), path));
     }
 
     Configuration configuration;

@@ -444,5 +444,27 @@ TEST_F(KeyMapModelTest, CapturedKeyGoesIntoTheKeyMapThroughTheOrderOfSteps) {
     EXPECT_TRUE(std::filesystem::exists(keymapPath));
 }
 
+// Each advanced row asks for its own kind of dialog, starting where the caller says.
+TEST(KeyMapChooserTest, EachAdvancedRowAsksForItsOwnDialog) {
+    struct Case {
+        std::uint8_t row;
+        FileDialogMode mode;
+        std::string title, filter, suffix;
+        bool programsOnly;
+    };
+    for (const Case& c : {Case{ROW_PLAY_SOUND, FileDialogMode::Open, "", "mp3 Files(*.mp3)", "mp3", false},
+                          Case{ROW_LAUNCH_PROGRAM, FileDialogMode::Open, "", "exe Files(*.exe)", "exe", true},
+                          Case{ROW_OPEN_FILE, FileDialogMode::Open, "", "txt Files(*.txt)", "txt", false},
+                          Case{ROW_OPEN_FOLDER, FileDialogMode::Folder, "修改接收路径", "", "", false}}) {
+        const FileDialogRequest request = ChooserRequest(c.row, "/home/someone");
+        EXPECT_EQ(request.mode, c.mode) << int{c.row};
+        EXPECT_EQ(request.title, c.title) << int{c.row};
+        EXPECT_EQ(request.filterLabel, c.filter) << int{c.row};
+        EXPECT_EQ(request.defaultSuffix, c.suffix) << int{c.row};
+        EXPECT_EQ(request.programsOnly, c.programsOnly) << int{c.row};
+        EXPECT_EQ(request.startFolder, "/home/someone");
+    }
+}
+
 }  // namespace
 }  // namespace solvane

@@ -19,23 +19,25 @@ TEST(DiscoveryTest, ChoosesTheFirstOpenableInterfaceThreeOfTheKeyboard) {
         const char* name;
         std::vector<VirtualInterface> interfaces;
         const char* expected;  // nullptr: nothing found
+        ErrorCode code;
     };
     const Case cases[] = {
         {"only interface 3 matches",
-         {Interface("a", V, P, 0), Interface("b", V, P, 1), Interface("c", V, P, 3)}, "c"},
-        {"first of two matching wins", {Interface("a", V, P, 3), Interface("b", V, P, 3)}, "a"},
-        {"unopenable is skipped", {Interface("a", V, P, 3, false), Interface("b", V, P, 3)}, "b"},
-        {"other vendor", {Interface("a", 0x1234, P, 3)}, nullptr},
-        {"other product", {Interface("a", V, 0x0001, 3)}, nullptr},
-        {"none openable", {Interface("a", V, P, 3, false)}, nullptr},
+         {Interface("a", V, P, 0), Interface("b", V, P, 1), Interface("c", V, P, 3)}, "c", ErrorCode::None},
+        {"first of two matching wins", {Interface("a", V, P, 3), Interface("b", V, P, 3)}, "a", ErrorCode::None},
+        {"unopenable is skipped", {Interface("a", V, P, 3, false), Interface("b", V, P, 3)}, "b", ErrorCode::None},
+        {"other vendor", {Interface("a", 0x1234, P, 3)}, nullptr, ErrorCode::NotFound},
+        {"other product", {Interface("a", V, 0x0001, 3)}, nullptr, ErrorCode::NotFound},
+        {"none openable", {Interface("a", V, P, 3, false)}, nullptr, ErrorCode::PermissionDenied},
     };
     for (const auto& c : cases) {
         testing::TracedKeyboard kb;
         kb.keyboard.setInterfaces(c.interfaces);
-        EXPECT_EQ(kb.link.FindKeyboardPath(), c.expected != nullptr) << c.name;
+        const Status found = kb.link.FindKeyboardPath();
+        EXPECT_EQ(found.code(), c.code) << c.name;
+        EXPECT_EQ(found.ok(), found.message().empty()) << c.name << ": " << found.message();
         EXPECT_EQ(kb.link.keyboardPath(), c.expected ? c.expected : "") << c.name;
         EXPECT_FALSE(kb.link.IsOpen()) << c.name;
-        EXPECT_EQ(kb.link.keyboardDenied(), std::string(c.name) == "none openable") << c.name;
     }
 }
 
@@ -65,7 +67,7 @@ TEST(DeviceChangeTest, RemovalClosesAndArrivalReconnectsAndReadsAgain) {
     flash.firmware = {1, 3};
     kb.keyboard.setFlash(flash);
     DeviceImage image;
-    EXPECT_EQ(ReconnectAfterArrival(kb.link, image), ArrivalOutcome::Reconnected);
+    EXPECT_EQ(ReconnectAfterArrival(kb.link, image).outcome, ArrivalOutcome::Reconnected);
     EXPECT_TRUE(kb.link.IsOpen());
     EXPECT_EQ(image.lighting().brightness, 33);
     EXPECT_EQ(kb.link.firmwareVersion(), (FirmwareVersion{1, 3}));
@@ -76,7 +78,7 @@ TEST(DeviceChangeTest, ArrivalWhileOpenDoesNothing) {
     ASSERT_TRUE(kb.Connect());
     kb.log.clear();
     DeviceImage image;
-    EXPECT_EQ(ReconnectAfterArrival(kb.link, image), ArrivalOutcome::AlreadyOpen);
+    EXPECT_EQ(ReconnectAfterArrival(kb.link, image).outcome, ArrivalOutcome::AlreadyOpen);
     EXPECT_TRUE(kb.log.empty());
 }
 
@@ -86,7 +88,9 @@ TEST(DeviceChangeTest, ArrivalOfAnotherDeviceWhileTheKeyboardIsAwayFindsNothing)
     DisconnectOnRemoval(kb.link);
     kb.keyboard.setUnplugged(true);
     DeviceImage image;
-    EXPECT_EQ(ReconnectAfterArrival(kb.link, image), ArrivalOutcome::NotFound);
+    const Reconnection reconnection = ReconnectAfterArrival(kb.link, image);
+    EXPECT_EQ(reconnection.outcome, ArrivalOutcome::NotFound);
+    EXPECT_EQ(reconnection.status.code(), ErrorCode::NotFound);
     EXPECT_FALSE(kb.link.IsOpen());
 }
 

@@ -68,7 +68,7 @@ TEST(FaultsTest, UnpluggingDuringWriteAllStopsItWithFailure) {
             kb.keyboard.setUnplugged(true);
         }
     });
-    ASSERT_TRUE(link.FindKeyboardPath() && link.OpenKeyboard());
+    ASSERT_TRUE(link.Connect());
     DeviceImage image;
     const Status status = WriteAll(link, image);
     EXPECT_EQ(status.code(), ErrorCode::Disconnected);

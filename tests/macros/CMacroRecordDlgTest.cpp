@@ -10,16 +10,17 @@
 #include "common/AtomicFile.h"
 #include "controls/CEditHelper.h"
 #include "controls/CTransparentListBox.h"
-#include "controls/ProgramFolder.h"
 #include "controls/SkinImage.h"
 #include "keys/Configuration.h"
 #include "keys/ConfigurationUpdates.h"
 #include "macros/CMacroRecordDlg.h"
 #include "macros/MacroFile.h"
 #include "platform/KeyHook.h"
+#include "qt/ProgramFolder.h"
+#include "support/FakePrompts.h"
 #include "support/QtTestApplication.h"
 #include "support/TempFolder.h"
-#include "MacroManagerFixture.h"
+#include "MacroRecordModelFixture.h"
 
 namespace solvane {
 namespace {
@@ -37,23 +38,13 @@ struct WithApplication {
     WithApplication() { testing::TestApplication(); }
 };
 
-struct Message {
-    QString caption;
-    QString text;
-    bool askOkCancel;
-};
-
 class CMacroRecordDlgTest : public ::testing::Test, private WithApplication {
 protected:
     void OpenWith(std::vector<MacroRecord> records) {
         store = testing::MakeStore(std::move(records));
         before = std::make_unique<MacroStore>(*store);
-        dialog = std::make_unique<CMacroRecordDlg>(*store, hook, images, ProgramFolderOfThisProcess(), nullptr,
+        dialog = std::make_unique<CMacroRecordDlg>(*store, hook, prompts, images, ProgramFolderOfThisProcess(), nullptr,
                                                    [this] { return now; });
-        dialog->SetMessageBox([this](const QString& caption, const QString& text, bool ask, QWidget*) {
-            messages.push_back({caption, text, ask});
-            return answerOk;
-        });
         dialog->SetMenuRunner([this](QMenu& menu, const QPoint&) { return Find(menu, menuPath); });
         dialog->Open();
         dialog->show();
@@ -124,8 +115,7 @@ protected:
     std::unique_ptr<MacroStore> before;
     std::unique_ptr<CMacroRecordDlg> dialog;
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
-    std::vector<Message> messages;
-    bool answerOk = true;
+    testing::FakePrompts prompts;
     std::vector<QString> menuPath;
 };
 
@@ -217,15 +207,13 @@ TEST_F(CMacroRecordDlgTest, SelectingAnotherMacroShowsItsEventsAndLoopCount) {
 
 TEST_F(CMacroRecordDlgTest, DeleteAsksFirstAndTheNextMacroMovesUp) {
     OpenWith({MakeRecord(u"one", ADownAUpBDown()), MakeRecord(u"two", {{false, 1, kB}, {true, 1, kB}})});
-    answerOk = false;
+    prompts.answerOk = false;
     Click(kDeleteButton);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].caption, QStringLiteral("宏管理"));
-    EXPECT_EQ(messages[0].text, QStringLiteral("确认删除吗？"));
-    EXPECT_TRUE(messages[0].askOkCancel);
+    EXPECT_EQ(prompts.questions, (std::vector<testing::FakePrompts::Message>{{"宏管理", "确认删除吗？"}}));
+    EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(Names().size(), 2u);
 
-    answerOk = true;
+    prompts.answerOk = true;
     Click(kDeleteButton);
     EXPECT_EQ(Names(), std::vector<QString>{QStringLiteral("two")});
     EXPECT_EQ(dialog->MacroList()->CurSel(), 0);
@@ -236,11 +224,9 @@ TEST_F(CMacroRecordDlgTest, DeleteAsksFirstAndTheNextMacroMovesUp) {
     Click(kDeleteButton);
     EXPECT_TRUE(Names().empty());
     EXPECT_TRUE(Events().empty());
-    messages.clear();
+    prompts.messages.clear();
     Click(kRecordButton);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("请选择一个宏指令文件录制\n"));
-    EXPECT_FALSE(messages[0].askOkCancel);
+    EXPECT_EQ(prompts.messages, (std::vector<testing::FakePrompts::Message>{{"宏管理", "请选择一个宏指令文件录制\n"}}));
     EXPECT_FALSE(hook.IsInstalled());
 }
 
@@ -268,8 +254,7 @@ TEST_F(CMacroRecordDlgTest, ContextMenuInsertsMouseClicksAndDelaysAndDeletesItem
     // Insert delay on a delay item asks for an edit instead.
     ClickRow(dialog->EventList(), 4);
     RightClickEvents({QStringLiteral("插入延迟")});
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QStringLiteral("请编辑当前延时\n"));
+    EXPECT_EQ(prompts.messages, (std::vector<testing::FakePrompts::Message>{{"宏管理", "请编辑当前延时\n"}}));
 
     // Deleting the delay item keeps its key item at 1 ms; deleting a key item removes its event.
     RightClickEvents({QStringLiteral("删除")});

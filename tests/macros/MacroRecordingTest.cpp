@@ -1,8 +1,8 @@
 // Recording hooked keys into the selected macro, insertion mode and the event list's edits.
 #include <functional>
 
-#include "MacroManagerFixture.h"
-#include "macros/MacroManagerText.h"
+#include "MacroRecordModelFixture.h"
+#include "macros/MacroRecordText.h"
 
 namespace solvane {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using testing::Bytes;
 using testing::KeyEvent;
 using testing::MakeRecord;
-using testing::MacroManagerTest;
+using testing::MacroRecordModelTest;
 using namespace macro_menu;
 
 constexpr std::uint8_t A = 0x41, B = 0x42, C = 0x43;
@@ -31,7 +31,7 @@ struct Step {
     HookKeyOutcome outcome;
 };
 
-class MacroRecordingTest : public MacroManagerTest {
+class MacroRecordingTest : public MacroRecordModelTest {
 protected:
     void Play(const std::vector<Step>& steps) {
         for (const auto& step : steps) {
@@ -120,7 +120,7 @@ TEST_F(MacroRecordingTest, AFullMacroRefusesWholeEventsAndStopsRecording) {
     // 95 short events fill all 190 bytes; with 94 the two bytes left cannot take a long form.
     for (const Case c : {Case{false, 95, 1, 190}, Case{true, 94, 300, 188}}) {
         Open({MakeRecord(u"m")});
-        host.messages.clear();
+        prompts.messages.clear();
         StartRecording(c.withDelays);
         for (std::size_t i = 0; i < c.shortEvents; ++i) {
             Play({{1, A, i % 2 == 1, Appended}});
@@ -130,8 +130,8 @@ TEST_F(MacroRecordingTest, AFullMacroRefusesWholeEventsAndStopsRecording) {
         EXPECT_EQ(manager.eventItems().size(), c.shortEvents);
         EXPECT_FALSE(manager.recording());
         EXPECT_FALSE(manager.hookActive());
-        EXPECT_FALSE(host.hooked);
-        EXPECT_EQ(host.messages, (std::vector<std::string>{std::string(macro_text::kMacroFull)}));
+        EXPECT_FALSE(keys.hooked);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(macro_text::kMacroFull)}));
         ExpectStored();
     }
 }
@@ -210,7 +210,7 @@ TEST_F(MacroRecordingTest, InsertDelayGivesTheNextEvent50Ms) {
     // On a delay item: "edit it instead"; on the last item: nothing.
     manager.SelectEventItem(1);
     EXPECT_FALSE(manager.InsertDelay());
-    EXPECT_EQ(host.messages, (std::vector<std::string>{"请编辑当前延时\n"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"请编辑当前延时\n"}));
     manager.SelectEventItem(3);
     EXPECT_FALSE(manager.InsertDelay());
     EXPECT_EQ(Items(), (Texts{"A  dn", "50 ms", "A  up", "B  dn"}));
@@ -270,7 +270,7 @@ TEST_F(MacroRecordingTest, ADelayThatNoLongerFitsIsRefused) {
     const auto before = manager.editBuffers();
     EXPECT_FALSE(manager.EditDelay(94, 5000));
     EXPECT_EQ(manager.editBuffers(), before);
-    EXPECT_EQ(host.messages, (std::vector<std::string>{std::string(macro_text::kMacroFull)}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{std::string(macro_text::kMacroFull)}));
     EXPECT_EQ(Items()[94], "50 ms");
     ASSERT_TRUE(manager.EditDelay(94, 120));  // still the short form
 
@@ -289,13 +289,13 @@ TEST_F(MacroRecordingTest, RecordBeforeInsertsAheadOfTheDelayOfTheSelectedEvent)
     ASSERT_TRUE(manager.RunMenuCommand(ID_MACRO_RECORD_BEFORE));
     EXPECT_TRUE(manager.insertionMode());
     EXPECT_EQ(manager.insertionIndex(), 1u);
-    EXPECT_TRUE(host.hooked);
+    EXPECT_TRUE(keys.hooked);
     Play({{0, C, false, HookKeyOutcome::Inserted}, {700, C, true, HookKeyOutcome::Inserted}});
     EXPECT_EQ(Items(), (Texts{"A  dn", "C  dn", "C  up", "50 ms", "B  dn"}));
     EXPECT_EQ(DeviceBytes(10), (Bytes{0x01, 0x04, 0x01, 0x06, 0x81, 0x06, 0x32, 0x05, 0, 0}));
     EXPECT_EQ(manager.selectedEventItem(), 4u);  // still "B  dn"
     EXPECT_FALSE(manager.insertionMode());
-    EXPECT_FALSE(host.hooked);
+    EXPECT_FALSE(keys.hooked);
     ExpectStored();
     EXPECT_EQ(manager.OnHookKey(A, false), HookKeyOutcome::Ignored);
 }
@@ -321,15 +321,15 @@ TEST_F(MacroRecordingTest, RecordAfterTheLastItemAppendsAndRepeatsAreNotFiltered
 }
 
 TEST_F(MacroRecordingTest, APendingInsertionEnds) {
-    const std::pair<const char*, std::function<void(MacroManager&)>> actions[] = {
-        {"new", [](MacroManager& m) { m.NewMacro(); }},
-        {"delete", [](MacroManager& m) { m.DeleteMacro(); }},
-        {"another macro", [](MacroManager& m) { m.SelectMacro(1); }},
-        {"an in-place edit", [](MacroManager& m) { m.BeginListEdit(); }},
-        {"ok", [](MacroManager& m) { m.Ok(*std::make_unique<MacroStore>()); }},
-        {"cancel", [](MacroManager& m) { m.Cancel(); }},
-        {"a mouse insertion", [](MacroManager& m) { m.InsertMouse(MouseButton::Left, MouseAction::Press); }},
-        {"a deleted item", [](MacroManager& m) { m.DeleteItem(); }},
+    const std::pair<const char*, std::function<void(MacroRecordModel&)>> actions[] = {
+        {"new", [](MacroRecordModel& m) { EXPECT_TRUE(m.NewMacro()); }},
+        {"delete", [](MacroRecordModel& m) { EXPECT_TRUE(m.DeleteMacro()); }},
+        {"another macro", [](MacroRecordModel& m) { m.SelectMacro(1); }},
+        {"an in-place edit", [](MacroRecordModel& m) { m.BeginListEdit(); }},
+        {"ok", [](MacroRecordModel& m) { m.Ok(*std::make_unique<MacroStore>()); }},
+        {"cancel", [](MacroRecordModel& m) { m.Cancel(); }},
+        {"a mouse insertion", [](MacroRecordModel& m) { EXPECT_TRUE(m.InsertMouse(MouseButton::Left, MouseAction::Press)); }},
+        {"a deleted item", [](MacroRecordModel& m) { EXPECT_TRUE(m.DeleteItem()); }},
     };
     for (const auto& [what, action] : actions) {
         Open({MakeRecord(u"a", {{false, 1, A}}), MakeRecord(u"b", {{false, 1, B}})});
@@ -337,18 +337,18 @@ TEST_F(MacroRecordingTest, APendingInsertionEnds) {
         ASSERT_TRUE(manager.RecordAfter());
         action(manager);
         EXPECT_FALSE(manager.insertionMode()) << what;
-        EXPECT_FALSE(host.hooked) << what;
+        EXPECT_FALSE(keys.hooked) << what;
         EXPECT_EQ(manager.OnHookKey(C, false), HookKeyOutcome::Ignored) << what;
     }
 
     // Starting a recording takes the hook over: keys are appended, not inserted.
-    host.installs = 0;
+    keys.installs = 0;
     Open({MakeRecord(u"a", {{false, 1, A}, {true, 1, A}})});
     manager.SelectEventItem(0);
     ASSERT_TRUE(manager.RecordAfter());
     StartRecording(false);
     EXPECT_FALSE(manager.insertionMode());
-    EXPECT_EQ(host.installs, 1);
+    EXPECT_EQ(keys.installs, 1);
     Play({{0, C, false, Appended}});
     EXPECT_EQ(Items(), (Texts{"C  dn"}));
 }
@@ -361,7 +361,7 @@ TEST_F(MacroRecordingTest, InsertingWhileRecordingKeepsRecording) {
     ASSERT_TRUE(manager.RecordBefore());
     Play({{10, B, false, HookKeyOutcome::Inserted}, {10, B, true, HookKeyOutcome::Inserted}});
     EXPECT_TRUE(manager.recording());
-    EXPECT_TRUE(host.hooked);
+    EXPECT_TRUE(keys.hooked);
     // Recording goes on at the end, behind the inserted events, overwriting nothing.
     Play({{10, C, false, Appended}});
     EXPECT_EQ(Items(), (Texts{"B  dn", "B  up", "A  dn", "A  up", "C  dn"}));
@@ -376,8 +376,8 @@ TEST_F(MacroRecordingTest, MenuCommandsNeedASelectedItem) {
     }
     EXPECT_TRUE(manager.eventItems().empty());
     EXPECT_FALSE(manager.insertionMode());
-    EXPECT_EQ(host.installs, 0);
-    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(keys.installs, 0);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 }  // namespace

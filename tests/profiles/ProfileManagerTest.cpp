@@ -8,6 +8,7 @@
 #include "profiles/FolderSnapshot.h"
 #include "profiles/ProfileManager.h"
 #include "profiles/ProfileMessages.h"
+#include "support/FakePrompts.h"
 #include "support/TempFolder.h"
 
 namespace solvane {
@@ -17,33 +18,6 @@ using testing::FileBytes;
 using testing::Pattern;
 using testing::SnapshotTree;
 using Names = std::vector<std::string>;
-
-// Answers the manager's questions as a test sets them and records what it was asked.
-class ScriptedPrompts : public ProfilePrompts {
-public:
-    struct Message {
-        std::string caption;
-        std::string text;
-    };
-
-    void ShowMessage(std::string_view caption, std::string_view text) override {
-        messages.push_back({std::string(caption), std::string(text)});
-    }
-    bool AskOkCancel(std::string_view caption, std::string_view text) override {
-        questions.push_back({std::string(caption), std::string(text)});
-        return answerOk;
-    }
-    std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request) override {
-        dialogs.push_back(request);
-        return file;
-    }
-
-    std::vector<Message> messages;
-    std::vector<Message> questions;
-    std::vector<FileDialogRequest> dialogs;
-    bool answerOk = true;
-    std::optional<std::filesystem::path> file;
-};
 
 class ProfileManagerTest : public ::testing::Test {
 protected:
@@ -88,7 +62,7 @@ protected:
     std::filesystem::path folder = data / "Configure";
     DeviceImage image;
     std::unique_ptr<RecordTable> records = std::make_unique<RecordTable>();
-    ScriptedPrompts prompts;
+    testing::FakePrompts prompts;
     ProfileManager manager{data.path(), image, *records, prompts};
     int loads = 0;
 };
@@ -203,7 +177,7 @@ TEST_F(ProfileManagerTest, CommandsThatNeedASelectionSaySoAndTouchNothing) {
         EXPECT_EQ(prompts.messages[0].text, c.message);
         EXPECT_EQ(prompts.messages[0].caption, profile_text::kCaption);
     }
-    EXPECT_TRUE(prompts.dialogs.empty());
+    EXPECT_TRUE(prompts.fileDialogs.empty());
     EXPECT_TRUE(prompts.questions.empty());
     EXPECT_EQ(SnapshotTree(data.path()), before);
 }
@@ -335,13 +309,13 @@ TEST_F(ProfileManagerTest, SaveWritesTheSelectedProfileEvenWhenTheDialogIsCancel
     ASSERT_TRUE(manager.OnProfileSave());
     EXPECT_EQ(FileBytes(folder / "A.bin"), StateBytes());
     EXPECT_EQ(FileBytes(folder / "B.bin"), Pattern(image::kSize, 0));
-    ASSERT_EQ(prompts.dialogs.size(), 1u);
-    const FileDialogRequest& request = prompts.dialogs[0];
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    const FileDialogRequest& request = prompts.fileDialogs[0];
     EXPECT_EQ(request.mode, FileDialogMode::Save);
     EXPECT_EQ(request.fileName, "*.bin");
     EXPECT_EQ(request.filterLabel, "bin Files(*.bin)");
-    EXPECT_EQ(request.filterPattern, "*.bin");
-    EXPECT_EQ(request.defaultExtension, "bin");
+    EXPECT_EQ(request.defaultSuffix, "bin");
+    EXPECT_EQ(request.title, "另存为");
     EXPECT_EQ(request.startFolder, data.path());
     EXPECT_TRUE(prompts.messages.empty());
 }
@@ -396,8 +370,8 @@ TEST_F(ProfileManagerTest, LoadingAnImageOnlyFileKeepsTheRecordsAndFillsTheProfi
     EXPECT_EQ(FileBytes(folder / "B.bin"), StateBytes());
     EXPECT_EQ(FileBytes(folder / "A.bin"), Pattern(image::kSize, 0));
     EXPECT_EQ(loads, 1);
-    ASSERT_EQ(prompts.dialogs.size(), 1u);
-    EXPECT_EQ(prompts.dialogs[0].mode, FileDialogMode::Open);
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompts.fileDialogs[0].mode, FileDialogMode::Open);
     EXPECT_TRUE(prompts.messages.empty());
 }
 

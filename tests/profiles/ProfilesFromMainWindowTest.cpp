@@ -10,14 +10,16 @@
 #include "ModalAnswers.h"
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
-#include "app/MainWindow.h"
+#include "app/CVelmoraDlg.h"
 #include "common/AtomicFile.h"
 #include "controls/CBitSlider.h"
 #include "controls/CTransparentListBox.h"
+#include "controls/QtUserPrompts.h"
 #include "keys/KeymapFile.h"
 #include "profiles/CConfigureDlg.h"
 #include "sim/VirtualKeyboard.h"
 #include "support/QtTestApplication.h"
+#include "support/RecordingLauncher.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
 
@@ -25,11 +27,6 @@ namespace solvane {
 namespace {
 
 using testing::ModalAnswers;
-
-class NoLaunches final : public LaunchService {
-public:
-    Status Launch(const LaunchRequest&) override { return Status::Ok(); }
-};
 
 struct WithApplication {
     WithApplication() { testing::TestApplication(); }
@@ -49,15 +46,13 @@ protected:
         std::filesystem::create_directory_symlink(std::filesystem::path(SOLVANE_BUILD_DIR) / "png", program / "png");
         std::filesystem::create_directories(data / "Configure");
         session = std::make_unique<AppSession>(keyboard, nullptr, AppFolders{program.path(), data.path()});
-        dialogs = std::make_unique<AppDialogs>(*session, images);
+        dialogs = std::make_unique<AppDialogs>(*session, prompts, images);
         MainWindowOptions options;
         options.showSplash = false;
-        options.watchDevices = false;
         options.trayAvailable = false;
-        window = std::make_unique<CVelmoraDlg>(*session, images, launcher, *dialogs, options);
-        window->setAskUser([](const QString&, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::Cancel;
-        });
+        window = std::make_unique<CVelmoraDlg>(*session, MainWindowServices{images, launcher, *dialogs, prompts},
+                                               options);
+        prompts.setOwner(window.get());
         QSignalSpy readBack(window.get(), &CVelmoraDlg::transferFinished);
         window->Initialise();
         ASSERT_TRUE(session->link().IsOpen());
@@ -107,7 +102,9 @@ protected:
     testing::TempFolder data;
     VirtualKeyboard keyboard{testing::TracedKeyboard::QuickOptions()};
     SkinImageCache images;
-    NoLaunches launcher;
+    testing::RecordingLauncher launcher;
+    // The desktop's own message boxes, menus and file dialogs, answered by `answers`.
+    QtUserPrompts prompts;
     ModalAnswers answers;
     std::unique_ptr<AppSession> session;
     std::unique_ptr<AppDialogs> dialogs;

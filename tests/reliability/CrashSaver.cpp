@@ -13,21 +13,12 @@
 #include "keys/KeymapFile.h"
 #include "macros/MacroFile.h"
 #include "profiles/ProfileManager.h"
+#include "support/FakePrompts.h"
 
 namespace {
 
 using namespace solvane;
 
-// Nobody answers: the profile is saved without an export.
-class NoAnswers final : public ProfilePrompts {
-public:
-    void ShowMessage(std::string_view caption, std::string_view text) override {
-        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
-                     static_cast<int>(text.size()), text.data());
-    }
-    bool AskOkCancel(std::string_view, std::string_view) override { return false; }
-    std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest&) override { return std::nullopt; }
-};
 
 [[noreturn]] void Stop(const char* what, const Status& status) {
     std::fprintf(stderr, "crash_saver: %s: %s\n", what, status.message().c_str());
@@ -54,7 +45,9 @@ int main(int argc, char** argv) {
 
     // The profile manager saves the state it is handed by reference.
     Configuration profileState;
-    NoAnswers prompts;
+    // Nobody answers: the profile is saved without an export.
+    testing::FakePrompts prompts;
+    prompts.answerOk = false;
     ProfileManager profiles(data, profileState.image, profileState.records, prompts);
     profiles.Open();
     profiles.list().SelectText(testing::kCrashProfileName);

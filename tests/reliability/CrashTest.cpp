@@ -20,6 +20,7 @@
 #include "macros/MacroFile.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileManager.h"
+#include "support/FakePrompts.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -182,11 +183,8 @@ TEST(CrashTest, AKilledSaveLeavesEveryFileWholeAndOldOrNew) {
     ASSERT_TRUE(LoadKeymapFile(data / keymap_file::kFileName, KeymapLoadMode::Full, image, records));
     MacroStore macros{};
     ASSERT_TRUE(LoadMacroFile(data / macro_file::kFileName, macros));
-    struct Silent final : ProfilePrompts {
-        void ShowMessage(std::string_view, std::string_view) override {}
-        bool AskOkCancel(std::string_view, std::string_view) override { return false; }
-        std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest&) override { return {}; }
-    } prompts;
+    testing::FakePrompts prompts;
+    prompts.answerOk = false;
     ProfileManager profiles(data, image, records, prompts);
     profiles.Open();
     ASSERT_EQ(profiles.list().size(), 1u);

@@ -24,7 +24,7 @@ struct TracedKeyboard {
         return options;
     }
 
-    bool Connect() { return link.FindKeyboardPath() && link.OpenKeyboard(); }
+    bool Connect() { return link.Connect().ok(); }
 
     // Lines that start with `prefix` ("pause", "set", "write" ...).
     std::vector<std::string> Lines(std::string_view prefix) const {

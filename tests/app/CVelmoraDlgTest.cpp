@@ -2,48 +2,38 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTest>
 
-#include "app/MainWindow.h"
+#include "app/CVelmoraDlg.h"
 #include "app/SplashScreen.h"
-#include "keys/KeymapFile.h"
-#include "sim/KeyboardFlash.h"
 #include "common/AtomicFile.h"
 #include "controls/CBitSlider.h"
-#include "controls/RecordingCanvas.h"
 #include "controls/SkinImage.h"
 #include "keys/KeyMapEntry.h"
+#include "keys/KeymapFile.h"
+#include "platform/DeviceWatch.h"
+#include "sim/KeyboardFlash.h"
 #include "sim/VirtualKeyboard.h"
+#include "support/FakePrompts.h"
+#include "support/FakeWindowServices.h"
 #include "support/QtTestApplication.h"
+#include "support/RecordingCanvas.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
 
 namespace solvane {
 namespace {
 
-class NoDialogs final : public SecondaryDialogs {
-public:
-    bool RunKeyAssignment(QWidget*, AssignmentDraft& draft) override {
-        ++keyDialogs;
-        if (!answer) {
-            return false;
-        }
-        draft = *answer;
-        return true;
-    }
-    bool RunMacroManager(QWidget*, MacroStore&) override { return false; }
-    void RunProfileManager(QWidget*, const QRect&) override {}
-    std::optional<AssignmentDraft> answer;
-    int keyDialogs = 0;
-};
-
-class RecordingLauncher final : public LaunchService {
-public:
-    Status Launch(const LaunchRequest&) override { return Status::Ok(); }
-};
+using testing::FakeKeyMonitor;
+using testing::NoDialogs;
+using testing::RecordingLauncher;
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() : keyboard(testing::TracedKeyboard::QuickOptions()) { testing::TestApplication(); }
+    MainWindowTest() : keyboard(testing::TracedKeyboard::QuickOptions()) {
+        testing::TestApplication();
+        prompts.answerOk = false;
+    }
 
     // The program folder: the build's skin and a VER.bin of the test's choosing.
     void UseVer(const std::string& text) {
@@ -55,13 +45,11 @@ protected:
         session = std::make_unique<AppSession>(keyboard, nullptr, AppFolders{program.path(), data.path()});
         MainWindowOptions options;
         options.showSplash = false;
-        options.watchDevices = false;
         options.trayAvailable = tray;
-        window = std::make_unique<CVelmoraDlg>(*session, images, launcher, dialogs, options);
-        window->setAskUser([this](const QString& text, const QString& caption, QMessageBox::StandardButtons) {
-            asked.push_back(caption + ": " + text);
-            return QMessageBox::Cancel;
-        });
+        options.supportUrl = QStringLiteral("https://support.example/");
+        options.arrivalSettleMs = 0;  // the settle itself is DeviceChangeSchedule's to test
+        window = std::make_unique<CVelmoraDlg>(
+            *session, MainWindowServices{images, launcher, dialogs, prompts, &deviceWatch, &keyMonitor}, options);
         QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
         window->Initialise();
         if (!session->link().IsOpen()) {
@@ -99,9 +87,12 @@ protected:
     SkinImageCache images;
     RecordingLauncher launcher;
     NoDialogs dialogs;
+    DeviceWatch deviceWatch;  // the test emits its arrivals and removals
+    FakeKeyMonitor keyMonitor;
     std::unique_ptr<AppSession> session;
     std::unique_ptr<CVelmoraDlg> window;
-    std::vector<QString> asked;
+    testing::FakePrompts prompts;  // answers Cancel unless a test says otherwise
+    const std::vector<std::string>& asked = prompts.asked;
 };
 
 TEST_F(MainWindowTest, StartUpReadsTheKeyboardAndAsksForTheUpdateOfOlderFirmware) {
@@ -117,7 +108,7 @@ TEST_F(MainWindowTest, StartUpReadsTheKeyboardAndAsksForTheUpdateOfOlderFirmware
     EXPECT_EQ(window->slider(IDC_BRIGHTNESS_SLIDER)->value(), 37);
     EXPECT_NE(session->configuration().marks[0], 0);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], QStringLiteral("固件更新: 检测到键盘版本与Driver的版本不匹配，是否进行更新？"));
+    EXPECT_EQ(asked[0], "固件更新: 检测到键盘版本与Driver的版本不匹配，是否进行更新？");
 }
 
 TEST_F(MainWindowTest, WithoutAKeyboardTheWindowWaitsInTheTray) {
@@ -135,7 +126,7 @@ TEST_F(MainWindowTest, AKeyboardThatCannotBeOpenedIsExplainedOnce) {
     keyboard.setInterfaces(interfaces);
     Start();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0].contains(QStringLiteral("70-solvane.rules")));
+    EXPECT_NE(asked[0].find("70-solvane.rules"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, PaintsTheWindowThenThePanelInOrder) {
@@ -184,7 +175,41 @@ TEST_F(MainWindowTest, MarksAndHoverComeFromTheHighlightedPictureAtTheKeysRectan
     EXPECT_EQ(parts[0].rect, (Rect{2, 52, 27, 77}));
     EXPECT_EQ(parts[0].at, (Point{302, 212}));
     EXPECT_EQ(parts[1].rect, (Rect{430, 94, 489, 119}));
-    EXPECT_EQ(session->configuration().marks[96], 0);
+}
+
+// A profile load replaces the image before the window takes it over; a repaint in between must
+// not write what the sliders still show over it.
+TEST_F(MainWindowTest, PaintingWritesNothing) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    window->ClickAt(20, 115);                   // lighting: the speed and brightness sliders
+    window->ClickAt(20, 200 + 48 + 40 + 163);   // report rate: its slider
+    DeviceImage& image = session->configuration().image;
+    image.setLighting({0x02, 3, 40, 0, 1});
+    image.setReportRateStep(2);
+    session->configuration().marks[96] = 1;
+    const DeviceImage before = image;
+    const auto marks = session->configuration().marks;
+    const auto painted = Images(Paint());
+    ASSERT_EQ(std::count(painted.begin(), painted.end(), "Thumb.png"), 3);
+    EXPECT_EQ(image, before);
+    EXPECT_EQ(session->configuration().marks, marks);
+}
+
+TEST_F(MainWindowTest, MovingASliderChangesItsValue) {
+    UseVer("Ver: 1.1    ");
+    auto flash = keyboard.flash();
+    flash.ledBrightness = 20;
+    flash.reportRateStep = 2;
+    keyboard.setFlash(flash);
+    Start();
+    window->ClickAt(20, 115);
+    window->ClickAt(20, 200 + 48 + 40 + 163);
+    const DeviceImage& image = session->configuration().image;
+    QTest::keyClick(window->slider(IDC_BRIGHTNESS_SLIDER), Qt::Key_Right);
+    EXPECT_EQ(image.lighting().brightness, 21);
+    QTest::keyClick(window->slider(IDC_REPORT_RATE_SLIDER), Qt::Key_Left);
+    EXPECT_EQ(image.reportRateStep(), 1);
 }
 
 TEST_F(MainWindowTest, AKeyClickRunsTheStepsAroundTheDialog) {
@@ -195,7 +220,7 @@ TEST_F(MainWindowTest, AKeyClickRunsTheStepsAroundTheDialog) {
     answer.kind = KIND_SINGLE_KEY;
     answer.CapturedKeys[0] = 0x41;
     answer.CapturedCount = 1;
-    dialogs.answer = answer;
+    dialogs.keyAnswer = answer;
     window->ClickAt(302, 212);  // Esc
     EXPECT_EQ(dialogs.keyDialogs, 1);
     const auto entry = session->configuration().image.keyMapBlock().subspan(4 * 5, 4);
@@ -219,7 +244,7 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     const auto before = keyboard.flash();
     window->ClickAt(820, 620);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], QStringLiteral("出厂设置: 确认恢复至出厂设置吗？"));
+    EXPECT_EQ(asked[0], "出厂设置: 确认恢复至出厂设置吗？");
     EXPECT_FALSE(window->isBusy());
     EXPECT_EQ(keyboard.flash(), before);
 
@@ -228,7 +253,8 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     window->ClickAt(950, 620);
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1], QStringLiteral("保存: 设置未能写入键盘。\n键盘已断开连接。"));
+    EXPECT_EQ(asked[1], "保存: 设置未能写入键盘。\n键盘已断开连接。\n"
+                        "the keyboard did not answer a command: the virtual keyboard does not answer");
 
     keyboard.setSilent(false);
     keyboard.setUnplugged(true);
@@ -236,7 +262,7 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     window->ClickAt(950, 620);
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 3u);
-    EXPECT_TRUE(asked[2].startsWith(QStringLiteral("保存: 设置未能写入键盘。")));
+    EXPECT_TRUE(asked[2].starts_with("保存: 设置未能写入键盘。"));
 }
 
 TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotTheMacros) {
@@ -248,10 +274,7 @@ TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotThe
     Start();
     session->configuration().records[0].kind = KIND_MACRO;
     const auto macrosBefore = ReadFileBounded(data / "MacroDefine.bin", 200000).value();
-    window->setAskUser([this](const QString& text, const QString& caption, QMessageBox::StandardButtons) {
-        asked.push_back(caption + ": " + text);
-        return QMessageBox::Ok;
-    });
+    prompts.answerOk = true;
     QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
     window->ClickAt(820, 620);  // 恢复
     WaitForTransfer(finished);
@@ -267,6 +290,72 @@ TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotThe
     EXPECT_EQ(records[0].kind, KIND_SINGLE_KEY);
     for (const auto byte : saved.keyEnableBitmap()) EXPECT_EQ(byte, 0xFF);
     EXPECT_EQ(ReadFileBounded(data / "MacroDefine.bin", 200000).value(), macrosBefore);
+}
+
+// USB changes reach the window through its device watch: a removal closes the keyboard, a
+// later arrival finds it, reads it again and restarts the key monitor.
+TEST_F(MainWindowTest, ARemovalClosesTheKeyboardAndAnArrivalReadsItAgain) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    ASSERT_EQ(keyMonitor.starts, 1);
+    emit deviceWatch.removed();
+    EXPECT_FALSE(session->link().IsOpen());
+
+    auto flash = keyboard.flash();
+    flash.ledBrightness = 44;
+    keyboard.setFlash(flash);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    emit deviceWatch.arrived();
+    WaitForTransfer(finished);
+    EXPECT_TRUE(session->link().IsOpen());
+    EXPECT_EQ(session->configuration().image.lighting().brightness, 44);
+    EXPECT_EQ(window->slider(IDC_BRIGHTNESS_SLIDER)->value(), 44);
+    EXPECT_EQ(keyMonitor.starts, 2);
+
+    // Another device arriving while the keyboard is open changes nothing.
+    finished.clear();
+    emit deviceWatch.arrived();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_FALSE(window->isBusy());
+}
+
+TEST_F(MainWindowTest, ARemovalDuringASaveClosesTheKeyboardWhenTheSaveEnds) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    ASSERT_TRUE(window->isBusy());
+    emit deviceWatch.removed();
+    EXPECT_TRUE(session->link().IsOpen()) << "the save still uses the keyboard";
+    WaitForTransfer(finished);
+    EXPECT_FALSE(session->link().IsOpen());
+    EXPECT_TRUE(asked.empty()) << "the save itself went through";
+}
+
+TEST_F(MainWindowTest, ALaunchKeyFromTheKeyMonitorReachesTheLauncher) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    const auto target = data / "song.mp3";
+    ASSERT_TRUE(WriteFileAtomically(target, std::vector<std::uint8_t>{1}));
+    KeyAssignment& f7 = session->configuration().records[7];
+    f7.kind = KIND_PLAY_SOUND;
+    ASSERT_TRUE(SetRecordPath(f7, target.u16string()));
+    emit keyMonitor.keyPressed(f7.defaultCode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !launcher.requests.empty(); }, 5000));
+    EXPECT_EQ(launcher.requests[0].target, target);
+}
+
+TEST_F(MainWindowTest, TheHelpPanelsRowsOpenTheWebPageAndStartTheUpdater) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    window->ClickAt(940, 10);
+    window->ClickAt(850, 30);
+    EXPECT_EQ(launcher.webPages, std::vector<std::string>{"https://support.example/"});
+    window->ClickAt(940, 10);
+    window->ClickAt(850, 55);
+    ASSERT_EQ(launcher.programs.size(), 1u);
+    EXPECT_EQ(launcher.programs[0], program / "Solvane_Update");
 }
 
 TEST(SplashScreenTest, ClosesOnTheFiftySecondTick) {

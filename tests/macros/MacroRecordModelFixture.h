@@ -11,24 +11,16 @@
 #include "common/Utf16.h"
 #include "keys/KeyNameTable.h"
 #include "macros/MacroEvents.h"
-#include "macros/MacroManager.h"
+#include "macros/MacroRecordModel.h"
+#include "support/FakePrompts.h"
 
 namespace solvane::testing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Answers the manager's requests and remembers them.
-class FakeMacroHost : public MacroManagerHost {
+// The key hook: the test delivers the keys itself; it remembers whether it is installed.
+class FakeMacroKeyHook : public MacroKeyHook {
 public:
-    void ShowMessage(std::string_view caption, std::string_view text) override {
-        EXPECT_EQ(caption, "宏管理");
-        messages.emplace_back(text);
-    }
-    bool AskOkCancel(std::string_view caption, std::string_view text) override {
-        EXPECT_EQ(caption, "宏管理");
-        questions.emplace_back(text);
-        return answerOk;
-    }
     bool InstallKeyHook() override {
         ++installs;
         hooked = hookWorks;
@@ -39,9 +31,6 @@ public:
         hooked = false;
     }
 
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    bool answerOk = true;
     bool hookWorks = true;
     bool hooked = false;
     int installs = 0;
@@ -85,9 +74,19 @@ inline Bytes Head(const std::array<std::uint8_t, kMacroEventBytes>& events, std:
     return Bytes(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-// A manager over a fake host and a clock the test moves.
-class MacroManagerTest : public ::testing::Test {
+// A manager over fake prompts, a fake key hook and a clock the test moves.
+class MacroRecordModelTest : public ::testing::Test {
 protected:
+    void TearDown() override {
+        for (const auto& asked : prompts.messages) EXPECT_EQ(asked.caption, "宏管理");
+        for (const auto& asked : prompts.questions) EXPECT_EQ(asked.caption, "宏管理");
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& message : prompts.messages) texts.push_back(message.text);
+        return texts;
+    }
+
     void Open(std::vector<MacroRecord> records) {
         store = MakeStore(std::move(records));
         manager.Open(*store);
@@ -124,9 +123,10 @@ protected:
         ASSERT_TRUE(manager.recording());
     }
 
-    FakeMacroHost host;
+    FakePrompts prompts;
+    FakeMacroKeyHook keys;
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
-    MacroManager manager{host, [this] { return now; }};
+    MacroRecordModel manager{prompts, keys, [this] { return now; }};
     std::unique_ptr<MacroStore> store;
 };
 

@@ -1,5 +1,7 @@
-#include "profiles/ConfigureDialogModel.h"
+#include "profiles/ConfigureModel.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace solvane {
@@ -18,7 +20,7 @@ ConfigureClick HitTestConfigure(int x, int y) {
     return ConfigureClick::None;
 }
 
-ConfigureAction ConfigureDialogModel::LeftButtonUp(int x, int y,
+ConfigureAction ConfigureModel::LeftButtonUp(int x, int y,
                                                    std::optional<std::size_t> selection) {
     switch (HitTestConfigure(x, y)) {
     case ConfigureClick::Close:
@@ -33,34 +35,29 @@ ConfigureAction ConfigureDialogModel::LeftButtonUp(int x, int y,
     return ConfigureAction::None;
 }
 
-ConfigureAction ConfigureDialogModel::Command(int command, std::optional<std::size_t> selection) {
+ConfigureAction ConfigureModel::Command(int command, std::optional<std::size_t> selection) {
+    using Handler = Status (ProfileManager::*)();
+    static constexpr std::array<std::pair<int, Handler>, 5> kHandlers{{
+        {ID_PROFILE_NEW, &ProfileManager::OnProfileNew},
+        {ID_PROFILE_COPY, &ProfileManager::OnProfileCopy},
+        {ID_PROFILE_SAVE, &ProfileManager::OnProfileSave},
+        {ID_PROFILE_LOAD, &ProfileManager::OnProfileLoad},
+        {ID_PROFILE_DELETE, &ProfileManager::OnProfileDelete},
+    }};
     m_profiles.list().Select(selection);
-    // What each command tells the user it has already told through the prompts.
-    switch (command) {
-    case ID_PROFILE_NEW:
-        m_profiles.OnProfileNew();
-        break;
-    case ID_PROFILE_COPY:
-        m_profiles.OnProfileCopy();
-        break;
-    case ID_PROFILE_SAVE:
-        m_profiles.OnProfileSave();
-        break;
-    case ID_PROFILE_LOAD:
-        m_profiles.OnProfileLoad();
-        break;
-    case ID_PROFILE_DELETE:
-        m_profiles.OnProfileDelete();
-        break;
-    default:
+    const auto handler = std::find_if(kHandlers.begin(), kHandlers.end(),
+                                      [command](const auto& entry) { return entry.first == command; });
+    if (handler == kHandlers.end()) {
         return ConfigureAction::None;
     }
+    // Ignored: each command has told the user of its failure through the prompts already.
+    static_cast<void>((m_profiles.*(handler->second))());
     return ConfigureAction::ShowList;
 }
 
-ConfigureAction ConfigureDialogModel::Renamed(std::size_t editStartIndex, std::string typed) {
+ConfigureAction ConfigureModel::Renamed(std::size_t editStartIndex, std::string typed) {
     if (m_profiles.list().AcceptEdit(editStartIndex, std::move(typed))) {
-        m_profiles.OnProfileRenamed(editStartIndex);
+        static_cast<void>(m_profiles.OnProfileRenamed(editStartIndex));  // ignored: told
     } else {
         // Nothing to rename; the list shows the folder again rather than the typed text.
         m_profiles.RefreshProfiles();

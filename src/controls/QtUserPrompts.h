@@ -3,21 +3,24 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-#include "profiles/ProfilePrompts.h"
+#include "common/UserPrompts.h"
 
 namespace solvane {
 
-// The profile manager's questions as the desktop asks them: message boxes and file dialogs,
-// modal over `owner`.
-class QtProfilePrompts final : public ProfilePrompts {
+// The program's questions as the desktop asks them: message boxes and file dialogs, modal over
+// the window that asks (the modal dialog running, else `owner`).
+class QtUserPrompts final : public UserPrompts {
 public:
-    explicit QtProfilePrompts(QWidget* owner) : m_owner(owner) {}
+    explicit QtUserPrompts(QWidget* owner = nullptr) : m_owner(owner) {}
+    void setOwner(QWidget* owner) { m_owner = owner; }
 
     void ShowMessage(std::string_view caption, std::string_view text) override;
     bool AskOkCancel(std::string_view caption, std::string_view text) override;
     std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request) override;
 
 private:
+    QWidget* Parent() const;
+
     QPointer<QWidget> m_owner;
 };
 

@@ -12,9 +12,10 @@
 
 #include "common/Result.h"
 #include "common/SortedList.h"
+#include "common/UserPrompts.h"
 #include "macros/MacroEditBuffers.h"
 #include "macros/MacroEventItems.h"
-#include "macros/MacroManagerHost.h"
+#include "macros/MacroKeyHook.h"
 #include "macros/MacroRecord.h"
 
 namespace solvane {
@@ -56,14 +57,15 @@ using MacroClock = std::function<std::chrono::steady_clock::time_point()>;
 // The macro manager: a working copy of the macro store with its sorted name list, the selected
 // macro in a pair of edit buffers shown as event-list items, recording from hooked keys and the
 // event-list edits. The dialog is a view over it: it shows what the accessors say, forwards the
-// user's actions and answers the host's requests.
+// user's actions and installs the key hook when asked; messages and questions go through the
+// prompts.
 //
 // The named working records always match the name list item for item, and the selected record
 // always holds the edit buffers: every change is stored at once.
-class MacroManager {
+class MacroRecordModel {
 public:
-    explicit MacroManager(MacroManagerHost& host,
-                          MacroClock clock = [] { return std::chrono::steady_clock::now(); });
+    MacroRecordModel(UserPrompts& prompts, MacroKeyHook& keyHook,
+                     MacroClock clock = [] { return std::chrono::steady_clock::now(); });
 
     // The dialog opens: the working copy becomes the store, the first macro is selected. Named
     // records keep their numbers (keys refer to macros by number); named records after an empty
@@ -165,6 +167,7 @@ private:
     // After an edit of the selected macro's events: first-delay rule, stored, list rebuilt.
     void FinishItemEdit(bool keepSelection);
     Status Refuse(std::string_view why) const;
+    void TellMacroFull();
     Status ReportFull(const Status& refusal);
 
     void ShowLoopCount(std::uint16_t count);
@@ -173,7 +176,8 @@ private:
     void EndInsertion();
     std::size_t MacroCount() const { return m_names.size(); }
 
-    MacroManagerHost& m_host;
+    UserPrompts& m_prompts;
+    MacroKeyHook& m_keyHook;
     MacroClock m_clock;
     std::unique_ptr<MacroStore> m_working;
     SortedList<std::u16string> m_names;

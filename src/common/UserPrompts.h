@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace solvane {
+
+enum class FileDialogMode {
+    Save,
+    Open,    // an existing file
+    Folder,  // an existing folder
+};
+
+// A file or folder dialog as the program asks for it. Texts are UTF-8.
+struct FileDialogRequest {
+    FileDialogMode mode = FileDialogMode::Open;
+    std::string title;              // the dialog's caption; may be empty
+    std::string fileName;           // preselected name; empty for none
+    std::string filterLabel;        // "bin Files(*.bin)": the label and its pattern; empty: any file
+    std::string defaultSuffix;      // added to a name chosen without one
+    bool programsOnly = false;      // only files the user may run (on Linux they carry no suffix)
+    std::filesystem::path startFolder;
+};
+
+// The one way the program asks the user something or tells them something. Models ask through
+// it and never show a window; the desktop answers with message boxes and file dialogs
+// (QtUserPrompts), the command line from its arguments, tests from a script. Texts are UTF-8.
+class UserPrompts {
+public:
+    virtual ~UserPrompts() = default;
+
+    // A message with an OK button.
+    virtual void ShowMessage(std::string_view caption, std::string_view text) = 0;
+    // A question with OK and Cancel; true for OK.
+    virtual bool AskOkCancel(std::string_view caption, std::string_view text) = 0;
+    // A file or folder dialog; the chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request) = 0;
+};
+
+}  // namespace solvane
