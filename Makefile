@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: run test bench package fuzz build build-asan build-tsan setup clean
+.PHONY: run test kernel-test bench package fuzz build build-asan build-tsan setup clean
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -34,8 +34,14 @@ run: build
 # Every test, then again under ASan and UBSan, and the threaded hand-overs under TSan.
 test: build build-asan build-tsan
 	ctest --preset dev -j $(JOBS)
+	@cat build/kernel-rig.skipped 2>/dev/null || true
 	ctest --preset asan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+
+# The kernel rig alone: the programs against a real Linux USB and HID stack in a QEMU guest,
+# one line per check (make test runs it too).
+kernel-test: build build-asan
+	tests/kernel/rig build build-asan
 
 # The Debian package, in build/ (CPack).
 package: build

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
@@ -226,6 +227,8 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
     }
     if (!m_toldKeyboardDenied) {
         m_toldKeyboardDenied = true;
+        // Also on standard error, for a terminal or the session's journal.
+        qWarning().noquote() << kKeyboardDenied;
         Tell(kAppTitle, kKeyboardDenied);
     }
 }

@@ -102,8 +102,11 @@ KeyboardLink* CliContext::ConnectKeyboard() {
         return m_link.get();
     }
     if (Status connected = m_link->Connect(); !connected) {
-        Fail(connected.code() == ErrorCode::NotFound ? "no keyboard found"
-                                                     : "cannot open the keyboard: " + connected.message());
+        switch (connected.code()) {
+        case ErrorCode::NotFound: Fail("no keyboard found"); break;
+        case ErrorCode::PermissionDenied: Fail(kKeyboardDenied); break;
+        default: Fail("cannot open the keyboard: " + connected.message()); break;
+        }
         return nullptr;
     }
     return m_link.get();

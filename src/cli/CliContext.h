@@ -24,6 +24,12 @@ inline constexpr int kExitUsage = 2;
 inline constexpr const char* kNothingReadYet =
     "keymap.bin holds no settings read from the keyboard yet; run `solvane-cli read` first";
 
+// Said when the keyboard is there but this user may not open its device node.
+inline constexpr const char* kKeyboardDenied =
+    "the keyboard is connected but cannot be opened (no permission for its device node); install "
+    "the udev rule 70-solvane.rules (see the README, \"Access to the keyboard\"), then unplug and "
+    "replug the keyboard";
+
 // What loading does without a keymap.bin. Only commands that read the keyboard create it: one
 // made otherwise holds no settings of the keyboard, and writing it would leave every key dead.
 enum class MissingKeymap { Create, Refuse };

@@ -66,6 +66,21 @@ TEST(CliTest, FailuresExitNonZeroWithOneLine) {
     }
 }
 
+TEST(CliTest, AKeyboardThatCannotBeOpenedIsNoMissingKeyboard) {
+    CliEnvironment environment;
+    environment.pause = nullptr;
+    environment.hardware = [] {
+        auto keyboard = std::make_unique<VirtualKeyboard>();
+        keyboard->setInterfaces({{{"denied", KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID, KEYBOARD_INTERFACE_NUMBER}, false, true}});
+        return keyboard;
+    };
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCli(std::vector<std::string>{"info"}, out, err, environment), 1);
+    EXPECT_NE(err.str().find("cannot be opened"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("70-solvane.rules"), std::string::npos) << err.str();
+}
+
 TEST(CliTest, HelpForTheToolAndForEachCommand) {
     const auto all = RunCliForTest({"--help"});
     EXPECT_EQ(all.status, 0);
