@@ -7,6 +7,7 @@
 #include "keys/KeymapFile.h"
 #include "link/DeviceChange.h"
 #include "link/Sequences.h"
+#include "link/Verification.h"
 #include "macros/MacroFile.h"
 #include "profiles/ProfileFiles.h"
 
@@ -106,14 +107,9 @@ DeviceImage AppSession::PrepareSave() {
     return m_configuration->image;
 }
 
-Status AppSession::RunSave(DeviceImage& image) { return WriteAllConfirmed(m_link, image); }
+Verified AppSession::RunSave(DeviceImage& image) { return WriteAllVerified(m_link, image); }
 
-Status AppSession::RunFactoryReset(DeviceImage& image) {
-    if (auto status = FactoryResetSequence(m_link); !status) {
-        return status;
-    }
-    return ReadAll(m_link, image);
-}
+Status AppSession::RunFactoryReset(DeviceImage& image) { return FactoryResetAndReadAll(m_link, image); }
 
 Status AppSession::FinishFactoryReset(const DeviceImage& readBack) {
     Configuration& c = *m_configuration;

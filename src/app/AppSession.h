@@ -12,6 +12,7 @@
 #include "link/DeviceChange.h"
 #include "link/KeyboardLink.h"
 #include "link/Pause.h"
+#include "link/Verification.h"
 #include "macros/MacroRecord.h"
 
 namespace solvane {
@@ -83,13 +84,13 @@ public:
     // Save: the image as it will be sent (the Windows-key lock applied); the transfer then runs
     // on a copy off the window thread.
     DeviceImage PrepareSave();
-    // Save, keyboard side (off the window thread): WriteAll, then one read to confirm that the
-    // keyboard took it, since no write is ever answered.
-    Status RunSave(DeviceImage& image);
-    // Factory reset, keyboard side (off the window thread): reset and read back into `image`.
+    // Save, keyboard side (off the window thread): WriteAll verified by reading everything back.
+    Verified RunSave(DeviceImage& image);
+    // Factory reset, keyboard side (off the window thread): the reset and the read back into
+    // `image`, which changes only when the keyboard answered all of it.
     Status RunFactoryReset(DeviceImage& image);
-    // Factory reset, program side (window thread): take the keyboard's values over, then the
-    // records, marks and bitmap, and keymap.bin.
+    // After a factory reset that succeeded (window thread): take the keyboard's values over, then
+    // the records, marks and bitmap, and keymap.bin.
     Status FinishFactoryReset(const DeviceImage& readBack);
 
     bool FirmwareUpdateOffered() const;

@@ -33,8 +33,9 @@ constexpr int kReportRateMaximum = 3;
 // The profile manager's state is taken over this long after it closed.
 constexpr int kAfterProfilesMs = 50;
 constexpr int kBusyRepaintMs = 50;
-// What the two long transfers pause in all: the progress bar's scale.
-constexpr int kSavePauseMs = 2638;
+// What the two long transfers pause in all: the progress bar's scale. A save is WriteAll and the
+// read that verifies it.
+constexpr int kSavePauseMs = 2638 + 55;
 constexpr int kFactoryResetPauseMs = 1025;
 // The balloon's wParam that asks for the no-keyboard balloon.
 constexpr qint64 kNoKeyboardBalloon = 15;
@@ -523,12 +524,42 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
 
 void CVelmoraDlg::Save() {
     auto toSend = std::make_shared<DeviceImage>(m_session.PrepareSave());
-    StartTransfer([this, toSend] { return m_session.RunSave(*toSend); }, kSavePauseMs + 5,
-                  [this](const Status& status) {
-                      if (!status) {
-                          Tell(text::kSaveCaption, Failure(text::kSaveFailed, status));
-                      }
-                  });
+    auto outcome = std::make_shared<Verified>();
+    StartTransfer(
+        [this, toSend, outcome] {
+            *outcome = m_session.RunSave(*toSend);
+            return outcome->status;
+        },
+        kSavePauseMs + 5,
+        [this, outcome](const Status& status) {
+            if (!status) {
+                Tell(text::kSaveCaption, WriteFailure(text::kSaveFailed, *outcome));
+            }
+        });
+}
+
+std::string CVelmoraDlg::WriteFailure(std::string_view what, const Verified& outcome) const {
+    if (outcome.differences.empty()) {
+        return Failure(what, outcome.status);
+    }
+    QStringList sections;
+    for (const ImageDifference& difference : outcome.differences) {
+        sections << SectionText(difference);
+    }
+    return std::string(what) + tr("键盘中保存的设置与写入的不一致：%1").arg(sections.join(tr("、"))).toStdString();
+}
+
+QString CVelmoraDlg::SectionText(const ImageDifference& difference) const {
+    switch (difference.section) {
+        case ImageSection::Lighting: return tr("灯光");
+        case ImageSection::GameMode: return tr("游戏模式");
+        case ImageSection::ReportRate: return tr("USB报告率");
+        case ImageSection::KeyResponse: return tr("按键响应时间");
+        case ImageSection::KeyMap: return tr("按键设置");
+        case ImageSection::KeyEnable: return tr("按键开关");
+        case ImageSection::MacroBlock: break;
+    }
+    return tr("宏 %1").arg(difference.block);
 }
 
 void CVelmoraDlg::FactoryReset() {
@@ -539,11 +570,14 @@ void CVelmoraDlg::FactoryReset() {
     auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
     StartTransfer([this, readBack] { return m_session.RunFactoryReset(*readBack); }, kFactoryResetPauseMs,
                   [this, readBack](const Status& status) {
-                      const Status records = m_session.FinishFactoryReset(*readBack);
-                      SetSlidersFromImage();
+                      // A reset the keyboard did not answer to the end leaves everything as it was.
                       if (!status) {
                           Tell(text::kFactoryResetCaption, Failure(text::kFactoryResetFailed, status));
-                      } else if (!records) {
+                          return;
+                      }
+                      const Status records = m_session.FinishFactoryReset(*readBack);
+                      SetSlidersFromImage();
+                      if (!records) {
                           Tell(text::kFactoryResetCaption, records.message());
                       }
                   });

@@ -132,6 +132,9 @@ private:
     void EndProgram();
     // A message with an OK button.
     void Tell(std::string_view caption, std::string_view text);
+    // Why a save or an undo failed: `what`, then what differs or the transport's reason.
+    std::string WriteFailure(std::string_view what, const Verified& outcome) const;
+    QString SectionText(const ImageDifference& difference) const;
 
     AppSession& m_session;
     MainWindowServices m_services;

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
@@ -32,6 +34,7 @@ namespace {
 struct Options {
     bool simulate = false;
     std::optional<std::string> stateFile;
+    std::vector<solvane::SimFault> faults;
     std::optional<std::string> dataDir;
     bool noSplash = false;
     bool reportFirstPaint = false;
@@ -39,19 +42,23 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "Usage: solvane [--simulate[=STATE_FILE]] [--data-dir DIR] [--no-splash] [--report-first-paint]\n"
-    "               [--help]\n"
+    "Usage: solvane [--simulate[=STATE_FILE]] [--sim-fault=NAME]... [--data-dir DIR] [--no-splash]\n"
+    "               [--report-first-paint] [--help]\n"
     "Configures the keyboard: key assignments, macros, lighting, performance and profiles.\n"
     "\n"
     "  --simulate[=STATE_FILE]  use the built-in virtual keyboard; with STATE_FILE it keeps\n"
     "                           its settings across runs\n"
+    "  --sim-fault=NAME         switch a fault of the virtual keyboard on (implies --simulate;\n"
+    "                           repeatable): silent, garbage, unplug-after:N (reports),\n"
+    "                           corrupt-macro-block:N (0..31)\n"
     "  --data-dir DIR           folder of keymap.bin, MacroDefine.bin and the profiles\n"
     "                           (default $SOLVANE_DATA_DIR, else $XDG_DATA_HOME/solvane)\n"
     "  --no-splash              start without the splash screen\n"
     "  --report-first-paint     print the milliseconds from start-up to the first paint of the\n"
     "                           main window as one line, then end (for measuring start-up)\n";
 
-std::optional<Options> Parse(int argc, char** argv) {
+// The options, or nothing (and why, on `err`) when they make no sense.
+std::optional<Options> Parse(int argc, char** argv, std::ostream& err) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -60,6 +67,14 @@ std::optional<Options> Parse(int argc, char** argv) {
         } else if (argument.starts_with("--simulate=") && argument.size() > 11) {
             options.simulate = true;
             options.stateFile = argument.substr(11);
+        } else if (argument.starts_with("--sim-fault=")) {
+            auto fault = solvane::ParseSimFault(std::string_view(argument).substr(std::string_view("--sim-fault=").size()));
+            if (!fault) {
+                err << "solvane: " << fault.status().message() << '\n';
+                return std::nullopt;
+            }
+            options.simulate = true;  // a fault belongs to the virtual keyboard
+            options.faults.push_back(fault.value());
         } else if (argument == "--data-dir" && i + 1 < argc) {
             options.dataDir = argv[++i];
         } else if (argument == "--help" || argument == "-h") {
@@ -104,7 +119,7 @@ private:
 int main(int argc, char** argv) {
     using namespace solvane;
     const auto started = std::chrono::steady_clock::now();
-    const auto options = Parse(argc, argv);
+    const auto options = Parse(argc, argv, std::cerr);
     if (!options) {
         std::cerr << kUsage;
         return 2;
@@ -139,6 +154,7 @@ int main(int argc, char** argv) {
         if (options->stateFile) {
             sim.stateFile = *options->stateFile;
         }
+        sim.faults = options->faults;
         transport = std::make_unique<VirtualKeyboard>(std::move(sim));
     } else {
         transport = std::make_unique<HidapiTransport>();

@@ -74,6 +74,7 @@ KeyboardLink* CliContext::ConnectKeyboard() {
                 sim.stateFile = *m_options.stateFile;
             }
             sim.waitForTimeout = m_environment.readTimeoutWait;
+            sim.faults = m_options.faults;
             auto keyboard = std::make_unique<VirtualKeyboard>(std::move(sim));
             if (!keyboard->stateFileStatus().ok()) {
                 m_err << "solvane-cli: warning: " << keyboard->stateFileStatus().message()

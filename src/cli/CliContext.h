@@ -6,12 +6,14 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/Cli.h"
 #include "common/Result.h"
 #include "keys/Configuration.h"
 #include "link/KeyboardLink.h"
 #include "link/Trace.h"
+#include "sim/SimFault.h"
 #include "sim/VirtualKeyboard.h"
 
 namespace solvane {
@@ -38,6 +40,7 @@ struct GlobalOptions {
     std::optional<std::string> dataDir;
     bool simulate = false;
     std::optional<std::string> stateFile;
+    std::vector<SimFault> faults;  // switched on in the virtual keyboard
     bool trace = false;
 };
 

@@ -6,7 +6,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/KeyText.h"
-#include "cli/ParseNumber.h"
+#include "common/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/ApplyAssignment.h"
 #include "keys/FunctionCodeTable.h"

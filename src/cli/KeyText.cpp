@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "cli/ParseNumber.h"
+#include "common/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyNameTable.h"

@@ -10,6 +10,7 @@
 #include "keys/KeymapFile.h"
 #include "link/CommandSet.h"
 #include "link/Sequences.h"
+#include "link/Verification.h"
 
 namespace solvane {
 namespace {
@@ -126,8 +127,8 @@ int Write(CliContext& context, std::span<const std::string> arguments) {
     if (!HasKeyMap(session->configuration->image)) {
         return context.Fail(kNothingReadYet);
     }
-    if (auto status = WriteAllConfirmed(*session->link, session->configuration->image); !status) {
-        return context.Fail(status);
+    if (const Verified written = WriteAllVerified(*session->link, session->configuration->image); !written.ok()) {
+        return context.Fail(written.status);
     }
     return Done(context, "wrote " + session->path.string() + " to the keyboard");
 }
@@ -140,10 +141,7 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
     if (!session) {
         return kExitFailure;
     }
-    if (auto status = FactoryResetSequence(*session->link); !status) {
-        return context.Fail(status);
-    }
-    if (auto status = ReadAll(*session->link, session->configuration->image); !status) {
+    if (auto status = FactoryResetAndReadAll(*session->link, session->configuration->image); !status) {
         return context.Fail(status);
     }
     if (auto status = FactoryResetRecords(*session->configuration, session->path); !status) {

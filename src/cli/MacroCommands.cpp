@@ -8,7 +8,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliPrompts.h"
 #include "cli/KeyText.h"
-#include "cli/ParseNumber.h"
+#include "common/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/ConfigurationUpdates.h"
 #include "macros/MacroEvents.h"

@@ -17,6 +17,7 @@ enum class ErrorCode {
     Timeout,          // the keyboard did not answer in time
     FileError,        // a file could not be read or written
     InvalidArgument,  // the caller asked for something malformed
+    VerificationMismatch,  // the keyboard holds something other than what was written
     Failed,           // anything else, with the platform's reason in the message
 };
 

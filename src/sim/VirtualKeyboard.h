@@ -15,6 +15,7 @@
 #include "link/HidTransport.h"
 #include "link/Pause.h"
 #include "sim/KeyboardFlash.h"
+#include "sim/SimFault.h"
 
 namespace solvane {
 
@@ -33,6 +34,8 @@ struct VirtualKeyboardOptions {
     KeyMapBlock factoryKeyMap = FactoryKeyMap;
     // Waits out a read time-out; the default sleeps, tests record instead.
     PauseFunction waitForTimeout = SleepPause;
+    // Switched on from the start.
+    std::vector<SimFault> faults;
 };
 
 // A keyboard in software that answers the protocol like the real one: it keeps a flash,
@@ -69,6 +72,11 @@ public:
     void setGarbage(bool on);    // replies and input reports carry random bytes
     // Input reports after the first `count` delivered are lost (nullopt: none is lost).
     void setInputReportLimit(std::optional<std::size_t> count);
+    // Unplugged once `count` more reports (feature or data, either way) have passed; nullopt: never.
+    void setUnplugAfterReports(std::optional<std::size_t> count);
+    // Macro block `block` is stored with its first byte inverted; nullopt: every block is whole.
+    void setCorruptMacroBlock(std::optional<std::size_t> block);
+    void SwitchOn(const SimFault& fault);
 
 private:
     enum class PendingWrite { None, KeyMap, KeyEnable, MacroBlock };
@@ -81,6 +89,9 @@ private:
     void TakeOutput(const DataReport& report);
     void CommitFlash();
     void FillGarbage(std::span<std::uint8_t> bytes);
+    void Unplug();
+    // One more report has passed: counts towards an unplug that was asked for.
+    void CountReport();
 
     mutable std::mutex m_mutex;
     VirtualKeyboardOptions m_options;
@@ -103,6 +114,8 @@ private:
     bool m_garbage = false;
     std::optional<std::size_t> m_inputLimit;
     std::size_t m_inputDelivered = 0;
+    std::optional<std::size_t> m_reportsBeforeUnplug;
+    std::optional<std::size_t> m_corruptMacroBlock;
     std::mt19937 m_random{0x5017A4Eu};
 };
 

@@ -138,14 +138,14 @@ TEST_F(AppSessionTest, FactoryResetTakesTheKeyboardsValuesAndEmptiesTheRecords) 
     for (const auto byte : c.image.keyEnableBitmap()) EXPECT_EQ(byte, 0xFF);
 }
 
-TEST_F(AppSessionTest, FactoryResetWithoutKeyboardFailsButStillResetsTheRecords) {
-    keyboard.setUnplugged(true);
+TEST_F(AppSessionTest, AFactoryResetTheKeyboardDidNotAnswerToTheEndChangesNothing) {
     auto session = Start();
-    session->configuration().records[7].kind = KIND_FUNCTION;
+    session->configuration().image.setKeyResponse(9);
+    // The reset's three reports go through; the keyboard is gone during the read after it.
+    keyboard.setUnplugAfterReports(3 + 20);
     DeviceImage readBack = session->configuration().image;
-    EXPECT_EQ(session->RunFactoryReset(readBack).code(), ErrorCode::NoKeyboard);
-    EXPECT_TRUE(session->FinishFactoryReset(readBack));
-    EXPECT_EQ(session->configuration().records[7].kind, KIND_SINGLE_KEY);
+    EXPECT_EQ(session->RunFactoryReset(readBack).code(), ErrorCode::Disconnected);
+    EXPECT_EQ(readBack, session->configuration().image);
 }
 
 TEST_F(AppSessionTest, ArrivalReconnectsOnlyWhenTheKeyboardWasAway) {
@@ -214,7 +214,7 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
     std::thread worker([&] {
         switch (GetParam()) {
         case Transfer::ReadBack: session.RunReadBack(job); status = job.status; break;
-        case Transfer::Save: status = session.RunSave(image); break;
+        case Transfer::Save: status = session.RunSave(image).status; break;
         case Transfer::FactoryReset: status = session.RunFactoryReset(image); break;
         case Transfer::Arrival: reconnection = session.ReconnectAfterArrival(image); status = reconnection.status; break;
         }

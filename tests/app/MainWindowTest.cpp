@@ -253,7 +253,9 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     window->ClickAt(950, 620);
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 2u);
+    // Every write is taken; only the read that checks them goes unanswered.
     EXPECT_EQ(asked[1], "保存: 设置未能写入键盘。\n键盘已断开连接。\n"
+                        "the keyboard did not answer the read that checks the write: "
                         "the keyboard did not answer a command: the virtual keyboard does not answer");
 
     keyboard.setSilent(false);

@@ -80,5 +80,43 @@ TEST(VirtualKeyboardTest, AnInterruptedBlockWriteChangesNothing) {
     EXPECT_EQ(kb.keyboard.flash(), before);
 }
 
+TEST(VirtualKeyboardTest, FaultsAreNamedOnTheCommandLine) {
+    using Kind = SimFault::Kind;
+    const std::pair<const char*, SimFault> valid[] = {
+        {"silent", {Kind::Silent, 0}},
+        {"garbage", {Kind::Garbage, 0}},
+        {"unplug-after:0", {Kind::UnplugAfter, 0}},
+        {"unplug-after:1234", {Kind::UnplugAfter, 1234}},
+        {"corrupt-macro-block:0", {Kind::CorruptMacroBlock, 0}},
+        {"corrupt-macro-block:31", {Kind::CorruptMacroBlock, 31}},
+    };
+    for (const auto& [text, fault] : valid) {
+        const auto parsed = ParseSimFault(text);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(parsed.value(), fault) << text;
+    }
+    for (const char* text : {"", "Silent", "silent:1", "unplug-after", "unplug-after:", "unplug-after:-1",
+                             "unplug-after:1x", "corrupt-macro-block:32", "corrupt-macro-block", "noise"}) {
+        const auto parsed = ParseSimFault(text);
+        EXPECT_EQ(parsed.status().code(), ErrorCode::InvalidArgument) << text;
+        EXPECT_NE(parsed.status().message().find("unplug-after:N"), std::string::npos) << text;
+    }
+}
+
+TEST(VirtualKeyboardTest, UnplugAfterCountsReportsOfEveryKind) {
+    auto options = testing::TracedKeyboard::QuickOptions();
+    options.faults = {{SimFault::Kind::UnplugAfter, 4}};
+    testing::TracedKeyboard kb(options);
+    ASSERT_TRUE(kb.Connect());
+    const std::vector<std::uint8_t> payload(64, 0);
+    ASSERT_TRUE(kb.link.SendCommand(CMD_GET_KEY_MAP));   // 1
+    ASSERT_TRUE(kb.link.ReadReply());                     // 2
+    std::array<std::uint8_t, 64> block{};
+    ASSERT_TRUE(kb.link.ReadDataReports(block));          // 3
+    ASSERT_TRUE(kb.link.WriteDataReport(payload));        // 4
+    EXPECT_EQ(kb.link.SendCommand(CMD_GET_GAME_MODE).code(), ErrorCode::Disconnected);
+    EXPECT_TRUE(kb.keyboard.Enumerate().empty());
+}
+
 }  // namespace
 }  // namespace solvane
