@@ -29,7 +29,8 @@ AppSession::AppSession(HidTransport& transport, PauseFunction pause, AppFolders 
                  *paused += ms;
              }),
       m_configuration(std::make_unique<Configuration>()),
-      m_macros(std::make_unique<MacroStore>()) {
+      m_macros(std::make_unique<MacroStore>()),
+      m_history(m_folders.data) {
     std::memset(static_cast<void*>(m_macros->data()), 0, sizeof(MacroStore));
 }
 
@@ -74,6 +75,7 @@ void AppSession::RunReadBack(ReadBackJob& job) {
 
 void AppSession::TakeOverReadBack(const ReadBackJob& job) {
     m_configuration->image.TakeTransferableFields(job.image);
+    m_readBackRead = job.status.ok();
     if (job.status.ok()) {
         m_link.setFirmwareVersion(job.firmware);
     }
@@ -82,6 +84,10 @@ void AppSession::TakeOverReadBack(const ReadBackJob& job) {
 ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
     ReadBackOutcome outcome;
     outcome.saved = CompleteReadBack(*m_configuration, keymapPath());
+    if (fromKeyboard && m_readBackRead) {
+        Status remembered = Confirm(m_configuration->image);
+        outcome.saved = outcome.saved ? remembered : outcome.saved;
+    }
     outcome.offerFirmwareUpdate = fromKeyboard && m_link.IsOpen() && FirmwareUpdateOffered();
     return outcome;
 }
@@ -97,6 +103,9 @@ void AppSession::TakeOverArrival(const Reconnection& reconnection, const DeviceI
     m_connection = reconnection.outcome == ArrivalOutcome::NotFound ? reconnection.status : Status::Ok();
     if (reconnection.outcome == ArrivalOutcome::Reconnected) {
         m_configuration->image.TakeTransferableFields(readBack);
+        // Ignored: the keyboard's state is known in memory all the same; only a later run
+        // would miss it.
+        static_cast<void>(Confirm(m_configuration->image));
     }
 }
 
@@ -107,14 +116,82 @@ DeviceImage AppSession::PrepareSave() {
     return m_configuration->image;
 }
 
-Verified AppSession::RunSave(DeviceImage& image) { return WriteAllVerified(m_link, image); }
+Status AppSession::KeepSnapshot(SnapshotReason reason) {
+    const KeyboardState* before = m_pending.confirmed();
+    std::unique_ptr<KeyboardState> remembered;
+    if (before == nullptr) {
+        // Not read in this run: what an earlier run last knew of it.
+        auto recalled = m_history.RecallKeyboard();
+        if (recalled) {
+            remembered = std::move(recalled.value());
+            before = remembered.get();
+        }
+    }
+    if (before == nullptr) {
+        return Status::Ok();  // nothing is known of what the keyboard holds
+    }
+    if (Status kept = m_history.Keep(before->image, before->records, reason); !kept) {
+        return {kept.code(), "cannot keep a snapshot of the keyboard's settings: " + kept.message()};
+    }
+    return Status::Ok();
+}
 
-Status AppSession::RunFactoryReset(DeviceImage& image) { return FactoryResetAndReadAll(m_link, image); }
+Verified AppSession::KeepAndWrite(DeviceImage& image, SnapshotReason reason) {
+    if (m_link.IsOpen()) {
+        if (Status kept = KeepSnapshot(reason); !kept) {
+            return {std::move(kept), {}, {}};
+        }
+    }
+    return WriteAllVerified(m_link, image);
+}
+
+Verified AppSession::RunSave(DeviceImage& image) { return KeepAndWrite(image, SnapshotReason::Write); }
+
+Status AppSession::FinishSave(const Verified& outcome) {
+    return outcome.held ? Confirm(*outcome.held) : Status::Ok();
+}
+
+Status AppSession::RunFactoryReset(DeviceImage& image) {
+    if (m_link.IsOpen()) {
+        if (Status kept = KeepSnapshot(SnapshotReason::FactoryReset); !kept) {
+            return kept;
+        }
+    }
+    return FactoryResetAndReadAll(m_link, image);
+}
 
 Status AppSession::FinishFactoryReset(const DeviceImage& readBack) {
     Configuration& c = *m_configuration;
     c.image.TakeTransferableFields(readBack);
-    return FactoryResetRecords(c, keymapPath());
+    Status saved = FactoryResetRecords(c, keymapPath());
+    // The keyboard holds what was read; the image now enables every key, which it may not.
+    Status remembered = Confirm(readBack);
+    return saved ? remembered : saved;
+}
+
+Verified AppSession::RunRestore(KeyboardState& state) {
+    return KeepAndWrite(state.image, SnapshotReason::Restore);
+}
+
+Status AppSession::FinishRestore(const KeyboardState& state, const Verified& outcome) {
+    if (!outcome.ok()) {
+        return FinishSave(outcome);
+    }
+    Configuration& c = *m_configuration;
+    c.image = state.image;
+    c.records = state.records;
+    Status saved = CompleteReadBack(c, keymapPath());
+    Status remembered = Confirm(c.image);
+    return saved ? remembered : saved;
+}
+
+Status AppSession::Confirm(const DeviceImage& image) {
+    m_pending.Confirm(image, m_configuration->records);
+    return m_history.RememberKeyboard(image, m_configuration->records);
+}
+
+std::vector<ImageDifference> AppSession::PendingDifferences() const {
+    return m_pending.Differences(m_configuration->image);
 }
 
 bool AppSession::FirmwareUpdateOffered() const {

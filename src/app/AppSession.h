@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/PendingChanges.h"
 #include "common/Result.h"
 #include "keys/AssignmentDraft.h"
 #include "keys/Configuration.h"
@@ -14,6 +15,7 @@
 #include "link/Pause.h"
 #include "link/Verification.h"
 #include "macros/MacroRecord.h"
+#include "profiles/KeyboardHistory.h"
 
 namespace solvane {
 
@@ -84,14 +86,35 @@ public:
     // Save: the image as it will be sent (the Windows-key lock applied); the transfer then runs
     // on a copy off the window thread.
     DeviceImage PrepareSave();
-    // Save, keyboard side (off the window thread): WriteAll verified by reading everything back.
+    // Save, keyboard side (off the window thread): a snapshot of what the keyboard held, then
+    // WriteAll verified by reading everything back.
     Verified RunSave(DeviceImage& image);
-    // Factory reset, keyboard side (off the window thread): the reset and the read back into
-    // `image`, which changes only when the keyboard answered all of it.
+    // After a save (window thread): what the keyboard was read to hold counts as confirmed,
+    // whether it was what was sent or not; the configuration stays as it is.
+    Status FinishSave(const Verified& outcome);
+    // Factory reset, keyboard side (off the window thread): a snapshot, then the reset and the
+    // read back into `image`, which changes only when the keyboard answered all of it.
     Status RunFactoryReset(DeviceImage& image);
     // After a factory reset that succeeded (window thread): take the keyboard's values over, then
     // the records, marks and bitmap, and keymap.bin.
     Status FinishFactoryReset(const DeviceImage& readBack);
+
+    // Undo: the snapshots, newest first, and the contents of one (window thread).
+    Result<std::vector<Snapshot>> Snapshots() const { return m_history.List(); }
+    Result<std::unique_ptr<KeyboardState>> LoadSnapshot(const Snapshot& snapshot) const {
+        return m_history.Load(snapshot);
+    }
+    // Keyboard side (off the window thread): a snapshot of what the keyboard held, then `state`
+    // written and verified.
+    Verified RunRestore(KeyboardState& state);
+    // After a restore (window thread): when it was verified, `state` becomes the configuration
+    // and keymap.bin; either way what the keyboard was read to hold counts as confirmed.
+    Status FinishRestore(const KeyboardState& state, const Verified& outcome);
+
+    // What the configuration holds that the keyboard does not (nothing before the keyboard was
+    // read).
+    std::vector<ImageDifference> PendingDifferences() const;
+    bool HasPendingChanges() const { return !PendingDifferences().empty(); }
 
     bool FirmwareUpdateOffered() const;
 
@@ -99,6 +122,14 @@ public:
     long long pausedMs() const { return m_pausedMs->load(); }
 
 private:
+    // The keyboard confirmed `image` with the configuration's records: nothing is pending, and
+    // a later write knows what it replaces.
+    Status Confirm(const DeviceImage& image);
+    // A snapshot of what the keyboard last confirmed (in this run, else in an earlier one).
+    Status KeepSnapshot(SnapshotReason reason);
+    // With a keyboard open: KeepSnapshot, then `image` written and verified.
+    Verified KeepAndWrite(DeviceImage& image, SnapshotReason reason);
+
     AppFolders m_folders;
     std::shared_ptr<std::atomic<long long>> m_pausedMs;
     KeyboardLink m_link;
@@ -108,6 +139,11 @@ private:
     Status m_connection;
     AssignmentDraft m_draft;
     bool m_readBackStarted = false;
+    bool m_readBackRead = false;  // the last read-back taken over was read whole
+    KeyboardHistory m_history;
+    // Changed on the window thread only, and only between transfers: a transfer's worker reads
+    // it for its snapshot.
+    PendingChanges m_pending;
 };
 
 }  // namespace solvane

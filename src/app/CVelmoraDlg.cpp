@@ -532,8 +532,11 @@ void CVelmoraDlg::Save() {
         },
         kSavePauseMs + 5,
         [this, outcome](const Status& status) {
+            const Status remembered = m_session.FinishSave(*outcome);
             if (!status) {
                 Tell(text::kSaveCaption, WriteFailure(text::kSaveFailed, *outcome));
+            } else if (!remembered) {
+                Tell(text::kTitle, remembered.message());
             }
         });
 }

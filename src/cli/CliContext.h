@@ -104,5 +104,6 @@ std::span<const CliCommand> LinkCommands();
 std::span<const CliCommand> KeyCommands();
 std::span<const CliCommand> ProfileCommands();
 std::span<const CliCommand> MacroCommands();
+std::span<const CliCommand> HistoryCommands();
 
 }  // namespace solvane

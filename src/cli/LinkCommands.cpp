@@ -6,11 +6,13 @@
 
 #include "cli/CliContext.h"
 #include "cli/KeyText.h"
+#include "cli/KeyboardSnapshots.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
 #include "link/CommandSet.h"
 #include "link/Sequences.h"
 #include "link/Verification.h"
+#include "profiles/KeyboardHistory.h"
 
 namespace solvane {
 namespace {
@@ -109,6 +111,10 @@ int Read(CliContext& context, std::span<const std::string> arguments) {
     if (auto saved = CompleteReadBack(*session->configuration, session->path); !saved) {
         return context.Fail(saved);
     }
+    KeyboardHistory history(session->path.parent_path());
+    if (auto remembered = history.RememberKeyboard(image, session->configuration->records); !remembered) {
+        return context.Fail(remembered);
+    }
     char done[64];
     std::snprintf(done, sizeof done, "read the keyboard (firmware %u.%u) into ", firmware.major,
                   firmware.minor);
@@ -127,7 +133,18 @@ int Write(CliContext& context, std::span<const std::string> arguments) {
     if (!HasKeyMap(session->configuration->image)) {
         return context.Fail(kNothingReadYet);
     }
-    if (const Verified written = WriteAllVerified(*session->link, session->configuration->image); !written.ok()) {
+    const auto folder = session->path.parent_path();
+    const Configuration& c = *session->configuration;
+    if (auto kept = KeepSnapshotBefore(*session->link, c, folder, SnapshotReason::Write); !kept) {
+        return context.Fail(kept);
+    }
+    const Verified written = WriteAllVerified(*session->link, session->configuration->image);
+    if (written.held) {
+        if (auto remembered = KeyboardHistory(folder).RememberKeyboard(*written.held, c.records); !remembered) {
+            return context.Fail(remembered);
+        }
+    }
+    if (!written.ok()) {
         return context.Fail(written.status);
     }
     return Done(context, "wrote " + session->path.string() + " to the keyboard");
@@ -141,11 +158,20 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
     if (!session) {
         return kExitFailure;
     }
-    if (auto status = FactoryResetAndReadAll(*session->link, session->configuration->image); !status) {
+    const auto folder = session->path.parent_path();
+    Configuration& c = *session->configuration;
+    if (auto kept = KeepSnapshotBefore(*session->link, c, folder, SnapshotReason::FactoryReset); !kept) {
+        return context.Fail(kept);
+    }
+    if (auto status = FactoryResetAndReadAll(*session->link, c.image); !status) {
         return context.Fail(status);
     }
-    if (auto status = FactoryResetRecords(*session->configuration, session->path); !status) {
+    const DeviceImage held = c.image;  // the records' reset enables every key in the image only
+    if (auto status = FactoryResetRecords(c, session->path); !status) {
         return context.Fail(status);
+    }
+    if (auto remembered = KeyboardHistory(folder).RememberKeyboard(held, c.records); !remembered) {
+        return context.Fail(remembered);
     }
     return Done(context, "restored the factory settings into " + session->path.string());
 }

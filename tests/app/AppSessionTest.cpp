@@ -27,6 +27,24 @@ protected:
         return session;
     }
 
+    // Start-up with the read-back taken over, as the window does it.
+    std::unique_ptr<AppSession> StartAndReadBack() {
+        auto session = Start();
+        EXPECT_TRUE(session->TakeReadBackTurn());
+        ReadBackJob job{session->configuration().image, {}, {}};
+        session->RunReadBack(job);
+        session->TakeOverReadBack(job);
+        EXPECT_TRUE(session->ReadBackDone(true).saved);
+        return session;
+    }
+
+    Verified Save(AppSession& session) {
+        DeviceImage toSend = session.PrepareSave();
+        Verified outcome = session.RunSave(toSend);
+        EXPECT_TRUE(session.FinishSave(outcome));
+        return outcome;
+    }
+
     void WriteVer(const std::string& text) {
         ASSERT_TRUE(WriteFileAtomically(program / "VER.bin", std::vector<std::uint8_t>(text.begin(), text.end())));
     }
@@ -146,6 +164,7 @@ TEST_F(AppSessionTest, AFactoryResetTheKeyboardDidNotAnswerToTheEndChangesNothin
     DeviceImage readBack = session->configuration().image;
     EXPECT_EQ(session->RunFactoryReset(readBack).code(), ErrorCode::Disconnected);
     EXPECT_EQ(readBack, session->configuration().image);
+    EXPECT_EQ(session->Snapshots().value().size(), 0u);  // the keyboard was never read
 }
 
 TEST_F(AppSessionTest, ArrivalReconnectsOnlyWhenTheKeyboardWasAway) {
@@ -163,6 +182,74 @@ TEST_F(AppSessionTest, ArrivalReconnectsOnlyWhenTheKeyboardWasAway) {
     EXPECT_NE(session->configuration().image.lighting().brightness, 44);  // not before the hand-over
     session->TakeOverArrival(reconnection, readBack);
     EXPECT_EQ(session->configuration().image.lighting().brightness, 44);
+}
+
+TEST_F(AppSessionTest, AVerifiedSaveKeepsWhatTheKeyboardHeldAndLeavesNothingPending) {
+    auto session = StartAndReadBack();
+    EXPECT_FALSE(session->HasPendingChanges());
+    EXPECT_TRUE(std::filesystem::exists(data / "history" / "keyboard.bin"));
+    const std::uint8_t before = session->configuration().image.keyResponse();
+    session->configuration().image.setKeyResponse(9);
+    EXPECT_EQ(session->PendingDifferences(), (std::vector<ImageDifference>{{ImageSection::KeyResponse, 0}}));
+
+    ASSERT_TRUE(Save(*session).ok());
+    EXPECT_EQ(keyboard.flash().keyResponse, 9);
+    EXPECT_FALSE(session->HasPendingChanges());
+    const auto snapshots = session->Snapshots().value();
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0].reason, SnapshotReason::Write);
+    EXPECT_EQ(session->LoadSnapshot(snapshots[0]).value()->image.keyResponse(), before);
+}
+
+TEST_F(AppSessionTest, ASaveTheKeyboardDidNotTakeKeepsTheConfigurationAndShowsWhatIsNotOnIt) {
+    auto session = StartAndReadBack();
+    Configuration& c = session->configuration();
+    c.image.macroBlock(3)[0] = 0x10;
+    c.image.setKeyResponse(7);
+    keyboard.setCorruptMacroBlock(3);
+    const Verified outcome = Save(*session);
+    EXPECT_EQ(outcome.status.code(), ErrorCode::VerificationMismatch);
+    EXPECT_EQ(outcome.differences, (std::vector<ImageDifference>{{ImageSection::MacroBlock, 3}}));
+    EXPECT_EQ(c.image.macroBlock(3)[0], 0x10);
+    EXPECT_EQ(c.image.keyResponse(), 7);
+    // The rest arrived; the block the keyboard mangled is still to be saved.
+    EXPECT_EQ(session->PendingDifferences(), outcome.differences);
+    keyboard.setCorruptMacroBlock(std::nullopt);
+    EXPECT_TRUE(Save(*session).ok());
+    EXPECT_FALSE(session->HasPendingChanges());
+}
+
+TEST_F(AppSessionTest, UndoPutsTheNewestSnapshotBackOnTheKeyboardAndIntoKeymap) {
+    auto session = StartAndReadBack();
+    Configuration& c = session->configuration();
+    const auto flashBefore = keyboard.flash();
+    const RecordTable recordsBefore = c.records;
+    c.records[5].kind = KIND_FUNCTION;
+    c.image.keyMapBlock()[4 * 5 + 2] = 0x3A;
+    c.image.setLighting({1, 2, 3, 4, 2});
+    ASSERT_TRUE(Save(*session).ok());
+    ASSERT_NE(keyboard.flash(), flashBefore);
+
+    auto snapshots = session->Snapshots().value();
+    auto restore = session->LoadSnapshot(snapshots.front());
+    ASSERT_TRUE(restore);
+    const Verified outcome = session->RunRestore(*restore.value());
+    ASSERT_TRUE(outcome.ok()) << outcome.status.message();
+    EXPECT_TRUE(session->FinishRestore(*restore.value(), outcome));
+    EXPECT_EQ(keyboard.flash(), flashBefore);
+    EXPECT_EQ(c.records[5].kind, recordsBefore[5].kind);
+    EXPECT_EQ(c.image.lighting().effect, flashBefore.ledEffect);
+    EXPECT_FALSE(session->HasPendingChanges());
+    DeviceImage saved;
+    RecordTable records{};
+    ASSERT_TRUE(LoadKeymapFile(data / "keymap.bin", KeymapLoadMode::Full, saved, records));
+    EXPECT_EQ(saved, c.image);
+    EXPECT_EQ(records[5].kind, recordsBefore[5].kind);
+    // What the undo replaced is a snapshot of its own, so the undo can be undone.
+    snapshots = session->Snapshots().value();
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0].reason, SnapshotReason::Restore);
+    EXPECT_EQ(session->LoadSnapshot(snapshots[0]).value()->records[5].kind, KIND_FUNCTION);
 }
 
 TEST_F(AppSessionTest, SaveSendsTheImageWithTheLockApplied) {
