@@ -15,11 +15,11 @@
 #include "app/MainWindowText.h"
 #include "app/SplashScreen.h"
 #include "controls/CBitSlider.h"
-#include "controls/WindowMessages.h"
 #include "keys/ApplyAssignment.h"
 #include "keys/ConfigurationUpdates.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 namespace {

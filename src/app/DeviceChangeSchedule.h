@@ -37,7 +37,6 @@ public:
         bool arrival = false;        // an arrival settled while it ran
     };
     AfterTransfer TransferEnded();
-    bool transferRunning() const { return m_transferRunning; }
 
 private:
     Clock m_clock;

@@ -15,7 +15,6 @@
 #include "app/AppSession.h"
 #include "app/CVelmoraDlg.h"
 #include "common/DataFolder.h"
-#include "controls/ProgramFolder.h"
 #include "controls/QtUserPrompts.h"
 #include "controls/SkinImage.h"
 #include "platform/DesktopLauncher.h"
@@ -23,6 +22,7 @@
 #include "platform/HidapiTransport.h"
 #include "platform/SingleInstance.h"
 #include "platform/UsbWatch.h"
+#include "qt/ProgramFolder.h"
 #include "sim/VirtualKeyboard.h"
 
 #ifndef SOLVANE_SUPPORT_URL

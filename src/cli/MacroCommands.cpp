@@ -13,7 +13,7 @@
 #include "keys/ConfigurationUpdates.h"
 #include "macros/MacroEvents.h"
 #include "macros/MacroFile.h"
-#include "macros/MacroManager.h"
+#include "macros/MacroRecordModel.h"
 
 namespace solvane {
 namespace {
@@ -35,7 +35,7 @@ struct MacroSession {
     CliPrompts prompts{nullptr, std::nullopt, true};
     CommandKeys keys;
     std::chrono::steady_clock::time_point now{};
-    MacroManager manager{prompts, keys, [this] { return now; }};
+    MacroRecordModel manager{prompts, keys, [this] { return now; }};
 };
 
 std::unique_ptr<MacroSession> OpenMacroSession(CliContext& context) {
@@ -203,7 +203,7 @@ int Add(CliContext& context, MacroSession& session, std::span<const std::string>
         return context.UsageError("a delay needs an event after it");
     }
 
-    MacroManager& manager = session.manager;
+    MacroRecordModel& manager = session.manager;
     const std::size_t countBefore = manager.macroNames().size();
     if (auto created = manager.NewMacro(); !created) {
         return context.Fail(created);
@@ -285,7 +285,7 @@ int Loop(CliContext& context, MacroSession& session, std::span<const std::string
         status != kExitOk) {
         return status;
     }
-    MacroManager& manager = session.manager;
+    MacroRecordModel& manager = session.manager;
     if (!manager.loopBoxTicked()) {
         manager.ToggleLoop();
     }

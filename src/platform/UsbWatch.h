@@ -19,9 +19,6 @@ public:
     explicit UsbWatch(QObject* parent = nullptr);
     ~UsbWatch() override;
 
-    // False when the system's device events cannot be watched.
-    bool isWatching() const { return m_monitor != nullptr; }
-
 private:
     void ReadEvents();
 

@@ -5,19 +5,19 @@
 #include <QTest>
 
 #include "app/CVelmoraDlg.h"
-#include "platform/DeviceWatch.h"
 #include "app/SplashScreen.h"
-#include "keys/KeymapFile.h"
-#include "sim/KeyboardFlash.h"
 #include "common/AtomicFile.h"
 #include "controls/CBitSlider.h"
-#include "controls/RecordingCanvas.h"
 #include "controls/SkinImage.h"
 #include "keys/KeyMapEntry.h"
+#include "keys/KeymapFile.h"
+#include "platform/DeviceWatch.h"
+#include "sim/KeyboardFlash.h"
 #include "sim/VirtualKeyboard.h"
 #include "support/FakePrompts.h"
 #include "support/FakeWindowServices.h"
 #include "support/QtTestApplication.h"
+#include "support/RecordingCanvas.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
 
