@@ -21,13 +21,14 @@
 #include <vector>
 
 #include "app/AppSession.h"
-#include "app/MainWindow.h"
+#include "app/CVelmoraDlg.h"
 #include "controls/ResourceBitmaps.h"
 #include "controls/SkinImage.h"
 #include "common/Utf16.h"
 #include "platform/GlobalKeyMonitor.h"
 #include "sim/VirtualKeyboard.h"
 #include "support/FakePrompts.h"
+#include "support/FakeWindowServices.h"
 #include "support/TempFolder.h"
 
 namespace solvane {
@@ -55,39 +56,19 @@ private:
     SkinImageCache m_cache;
 };
 
-class NoDialogs final : public SecondaryDialogs {
-public:
-    bool RunKeyAssignment(QWidget*, AssignmentDraft&) override { return false; }
-    bool RunMacroManager(QWidget*, MacroStore&) override { return false; }
-    void RunProfileManager(QWidget*, const QRect&) override {}
-};
-
-// Starts nothing: notes when each request arrived.
-class RecordingLauncher final : public LaunchService {
-public:
-    Status Launch(const LaunchRequest&) override {
-        arrived.push_back(Clock::now());
-        if (onLaunch) {
-            onLaunch();
-        }
-        return Status::Ok();
-    }
-    std::vector<Clock::time_point> arrived;
-    std::function<void()> onLaunch;
-};
-
 // The main window as the program builds it, on a virtual keyboard that answers without pauses,
 // once its start-up read-back is done.
 struct MainWindowRig {
-    explicit MainWindowRig(bool watchDevices)
+    explicit MainWindowRig(bool watchKeys)
         : keyboard(QuickKeyboard()),
           session(keyboard, nullptr, AppFolders{SOLVANE_BUILD_DIR, data.path()}) {
         MainWindowOptions options;
         options.showSplash = false;
-        options.watchDevices = watchDevices;
         options.trayAvailable = false;
         prompts.answerOk = false;
-        window = std::make_unique<CVelmoraDlg>(session, images, launcher, dialogs, prompts, options);
+        window = std::make_unique<CVelmoraDlg>(
+            session, MainWindowServices{images, launcher, dialogs, prompts, nullptr, watchKeys ? &keyMonitor : nullptr},
+            options);
         bool finished = false;
         const auto connection =
             QObject::connect(window.get(), &CVelmoraDlg::transferFinished, [&finished] { finished = true; });
@@ -110,9 +91,10 @@ struct MainWindowRig {
     VirtualKeyboard keyboard;
     AppSession session;
     SwitchableImages images;
-    RecordingLauncher launcher;
-    NoDialogs dialogs;
+    testing::RecordingLauncher launcher;
+    testing::NoDialogs dialogs;
     testing::FakePrompts prompts;
+    GlobalKeyMonitor keyMonitor;
     std::unique_ptr<CVelmoraDlg> window;
     bool ready = false;
 };
@@ -163,7 +145,7 @@ constexpr std::uint8_t kLaunchVirtualKey = 0x76;  // VK_F7
 // event node; the time runs until the launch request reaches the (recording) launcher.
 void BM_KeyToLaunchLatency(benchmark::State& state) {
     MainWindowRig rig(true);
-    if (!rig.ready || rig.window->keyMonitor() == nullptr) {
+    if (!rig.ready) {
         state.SkipWithError("the main window did not start its key monitor on the virtual keyboard");
         return;
     }
@@ -187,7 +169,7 @@ void BM_KeyToLaunchLatency(benchmark::State& state) {
         state.SkipWithError("no pipe");
         return;
     }
-    rig.window->keyMonitor()->WatchFileDescriptor(fds[0]);
+    rig.keyMonitor.WatchFileDescriptor(fds[0]);
     input_event events[2]{};
     events[0].type = EV_KEY;
     events[0].code = kLaunchInputCode;
@@ -199,11 +181,15 @@ void BM_KeyToLaunchLatency(benchmark::State& state) {
     QTimer stuck;
     stuck.setSingleShot(true);
     QObject::connect(&stuck, &QTimer::timeout, &loop, &QEventLoop::quit);
-    rig.launcher.onLaunch = [&loop] { loop.quit(); };
+    std::vector<Clock::time_point> arrived;
+    rig.launcher.onLaunch = [&] {
+        arrived.push_back(Clock::now());
+        loop.quit();
+    };
 
     std::vector<double> microseconds;
     for (auto _ : state) {
-        const std::size_t launches = rig.launcher.arrived.size();
+        const std::size_t launches = arrived.size();
         const auto written = Clock::now();
         if (::write(fds[1], events, sizeof events) != static_cast<ssize_t>(sizeof events)) {
             state.SkipWithError("the pipe took no event");
@@ -212,12 +198,12 @@ void BM_KeyToLaunchLatency(benchmark::State& state) {
         stuck.start(2000);
         loop.exec();
         stuck.stop();
-        if (rig.launcher.arrived.size() != launches + 1) {
+        if (arrived.size() != launches + 1) {
             state.SkipWithError("the key press did not reach the launcher");
             break;
         }
         microseconds.push_back(
-            std::chrono::duration<double, std::micro>(rig.launcher.arrived.back() - written).count());
+            std::chrono::duration<double, std::micro>(arrived.back() - written).count());
     }
     ::close(fds[1]);
     if (microseconds.empty()) {

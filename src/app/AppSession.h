@@ -48,7 +48,6 @@ public:
     // What the key assignment dialog works on, between the key click and its OK.
     AssignmentDraft& draft() { return m_draft; }
     const AppFolders& folders() const { return m_folders; }
-    FirmwareVersion driverVersion() const { return m_driverVersion; }
     std::filesystem::path keymapPath() const;
     std::filesystem::path macroPath() const;
     std::filesystem::path updaterPath() const;

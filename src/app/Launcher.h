@@ -23,6 +23,10 @@ class LaunchService {
 public:
     virtual ~LaunchService() = default;
     virtual Status Launch(const LaunchRequest& request) = 0;
+    // Runs a program (the firmware updater) in `folder`.
+    virtual Status StartProgram(const std::filesystem::path& program, const std::filesystem::path& folder) = 0;
+    // Opens a web page in the desktop's browser.
+    virtual Status OpenWebPage(const std::string& url) = 0;
 };
 
 // The first record, in index order, of a launch kind whose key code is `virtualKey`.

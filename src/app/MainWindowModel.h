@@ -2,53 +2,14 @@
 
 #include <cstdint>
 
-#include "common/Geometry.h"
 #include "app/KeyRectangles.h"
-#include "link/DeviceImage.h"
+#include "app/MainWindowLayout.h"
+#include "common/Geometry.h"
+#include "keys/Configuration.h"
 
 namespace solvane {
 
-// The clickable regions of the main window's panel and buttons.
-namespace region {
-inline constexpr int kNone = -1;
-inline constexpr int kHelp = 0;
-inline constexpr int kMinimise = 1;
-inline constexpr int kClose = 2;
-inline constexpr int kEffectBar = 3;
-inline constexpr int kDirectionTop = 4;
-inline constexpr int kDirectionBottom = 5;
-inline constexpr int kDirectionRight = 6;
-inline constexpr int kDirectionLeft = 7;
-inline constexpr int kMacroManager = 9;
-inline constexpr int kGameModeOn = 10;
-inline constexpr int kGameModeOff = 11;
-inline constexpr int kResponseBar = 12;
-inline constexpr int kProfiles = 14;
-inline constexpr int kRestore = 15;
-inline constexpr int kCancel = 16;
-inline constexpr int kSave = 17;
-inline constexpr int kLightingHeader = 18;
-inline constexpr int kGameModeHeader = 19;
-inline constexpr int kResponseHeader = 20;
-inline constexpr int kReportRateHeader = 21;
-inline constexpr int kWinLockOn = 31;
-inline constexpr int kWinLockOff = 32;
-}  // namespace region
-
 inline constexpr std::uint8_t kNoRow = 255;
-
-// Where the panel's sections are, given which of them are collapsed.
-struct PanelLayout {
-    int a = 0;  // height of the lighting section
-    int b = 0;  // height of the game mode section
-    int c = 0;  // height of the response section
-    Point lighting;
-    Point macroRow;
-    Point gameMode;
-    Point response;
-    Point reportRate;
-    int responseListTop = 0;  // T
-};
 
 struct PanelFlags {
     bool lightingCollapsed = true;
@@ -58,6 +19,19 @@ struct PanelFlags {
     bool effectListOpen = false;
     bool responseListOpen = false;
     bool helpPanelOpen = false;
+};
+
+// How far the panel's sections reach as the collapse flags make them: the heights A, B and C
+// by which the layout's positions shift.
+struct PanelLayout {
+    int a = 0;  // lighting
+    int b = 0;  // game mode
+    int c = 0;  // response time
+
+    Point At(const mainwindow::Spot& spot) const;
+    Rect At(const mainwindow::Area& area) const;
+    // A drop list's rows together, as a click sees them.
+    Rect ListArea(const mainwindow::DropList& list) const;
 };
 
 PanelLayout ComputePanelLayout(const PanelFlags& flags);
@@ -81,20 +55,22 @@ struct MouseMoveResult {
     bool startDrag = false;  // move the window with the mouse
 };
 
-enum class PanelSlider { Speed, Brightness, ReportRate };
-
 struct SliderVisibility {
     bool speed = false;
     bool brightness = false;
     bool reportRate = false;
 };
 
-// The main window's state and rules: layout, hit tests, what a click or a move does. The panel's
-// values live in the device image it is given.
+enum class PanelSlider { Speed, Brightness, ReportRate };
+
+// The main window without its window: the panel's flags, the key under the pointer and the
+// lists' hover rows, the hit tests, and what a click or a move does to them and to the
+// configuration. A click that needs more than that returns the action the view carries out.
 class MainWindowModel {
 public:
-    explicit MainWindowModel(DeviceImage& image) : m_image(image) {}
+    explicit MainWindowModel(Configuration& configuration) : m_configuration(configuration) {}
 
+    const Configuration& configuration() const { return m_configuration; }
     const PanelFlags& flags() const { return m_flags; }
     PanelLayout layout() const { return ComputePanelLayout(m_flags); }
     std::uint8_t currentSlot() const { return m_currentSlot; }
@@ -119,7 +95,7 @@ public:
 private:
     MainWindowAction RunRegion(int code);
 
-    DeviceImage& m_image;
+    Configuration& m_configuration;
     PanelFlags m_flags;
     bool m_leftButtonDown = false;
     std::uint8_t m_currentSlot = kNoSlot;

@@ -11,14 +11,16 @@
 
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
-#include "app/MainWindow.h"
+#include "app/CVelmoraDlg.h"
 #include "common/DataFolder.h"
-#include "controls/ProgramFolder.h"
 #include "controls/QtUserPrompts.h"
 #include "controls/SkinImage.h"
 #include "platform/DesktopLauncher.h"
+#include "platform/GlobalKeyMonitor.h"
 #include "platform/HidapiTransport.h"
 #include "platform/SingleInstance.h"
+#include "platform/UsbWatch.h"
+#include "qt/ProgramFolder.h"
 #include "sim/VirtualKeyboard.h"
 
 #ifndef SOLVANE_SUPPORT_URL
@@ -146,10 +148,12 @@ int main(int argc, char** argv) {
     SkinImageCache images;
     DesktopLauncher launcher;
     AppDialogs dialogs(session, prompts, images);
+    UsbWatch usbWatch;
+    GlobalKeyMonitor keyMonitor;
     MainWindowOptions windowOptions;
     windowOptions.showSplash = !options->noSplash;
     windowOptions.supportUrl = QStringLiteral(SOLVANE_SUPPORT_URL);
-    CVelmoraDlg window(session, images, launcher, dialogs, prompts, windowOptions);
+    CVelmoraDlg window(session, {images, launcher, dialogs, prompts, &usbWatch, &keyMonitor}, windowOptions);
     prompts.setOwner(&window);
     FirstPaintReport firstPaint(started);
     if (options->reportFirstPaint) {

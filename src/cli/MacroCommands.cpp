@@ -8,14 +8,14 @@
 #include "cli/CliContext.h"
 #include "cli/CliPrompts.h"
 #include "cli/KeyText.h"
-#include "cli/TerminalText.h"
 #include "cli/ParseNumber.h"
+#include "cli/TerminalText.h"
 #include "common/Utf16.h"
 #include "keys/ConfigurationUpdates.h"
 #include "macros/MacroEvents.h"
 #include "macros/MacroFile.h"
-#include "macros/MacroManager.h"
 #include "macros/MacroNames.h"
+#include "macros/MacroRecordModel.h"
 
 namespace solvane {
 namespace {
@@ -37,7 +37,7 @@ struct MacroSession {
     CliPrompts prompts{std::nullopt, true};
     CommandKeys keys;
     std::chrono::steady_clock::time_point now{};
-    MacroManager manager{prompts, keys, [this] { return now; }};
+    MacroRecordModel manager{prompts, keys, [this] { return now; }};
 };
 
 std::unique_ptr<MacroSession> OpenMacroSession(CliContext& context, bool changes) {
@@ -226,7 +226,7 @@ int Add(CliContext& context, MacroSession& session, std::span<const std::string>
         return context.UsageError("a macro needs at least one event (+KEY or -KEY)");
     }
 
-    MacroManager& manager = session.manager;
+    MacroRecordModel& manager = session.manager;
     const std::size_t countBefore = manager.macroNames().size();
     if (auto created = manager.NewMacro(); !created) {
         return context.Fail(created);
@@ -308,7 +308,7 @@ int Loop(CliContext& context, MacroSession& session, std::span<const std::string
         status != kExitOk) {
         return status;
     }
-    MacroManager& manager = session.manager;
+    MacroRecordModel& manager = session.manager;
     if (!manager.loopBoxTicked()) {
         manager.ToggleLoop();
     }

@@ -6,7 +6,7 @@
 #include "controls/CBitWnd.h"
 #include "controls/ResourceBitmaps.h"
 #include "controls/TrackbarMath.h"
-#include "controls/WindowMessages.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 

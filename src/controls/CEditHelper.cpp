@@ -3,7 +3,7 @@
 #include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 
-#include "controls/WindowMessages.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 namespace {

@@ -14,7 +14,7 @@
 #include "controls/ResourceBitmaps.h"
 #include "controls/SkinImage.h"
 #include "controls/SkinPalette.h"
-#include "controls/WindowMessages.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 namespace {

@@ -15,9 +15,9 @@
 #include "controls/DarkScrollBar.h"
 #include "controls/LabelStyle.h"
 #include "controls/VividTree.h"
-#include "controls/WindowMessages.h"
 #include "platform/InputKeyCodes.h"
 #include "platform/KeyHook.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 

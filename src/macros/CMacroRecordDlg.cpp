@@ -11,8 +11,8 @@
 #include "controls/CTransparentListBox.h"
 #include "controls/LabelStyle.h"
 #include "controls/SkinPalette.h"
-#include "controls/WindowMessages.h"
 #include "platform/KeyHook.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 
@@ -387,7 +387,7 @@ void CMacroRecordDlg::ClickArea(std::size_t area) {
 
 void CMacroRecordDlg::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
-    const MacroManagerHotAreas::Hover hover = m_areas.MouseMove(point.x(), point.y());
+    const MacroRecordHotAreas::Hover hover = m_areas.MouseMove(point.x(), point.y());
     if (hover.repaint) {
         update();
     }

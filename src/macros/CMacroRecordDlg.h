@@ -17,10 +17,10 @@
 #include <functional>
 
 #include "controls/SkinnedDialog.h"
-#include "macros/MacroManager.h"
 #include "macros/MacroKeyHook.h"
-#include "macros/MacroManagerLayout.h"
 #include "macros/MacroRecord.h"
+#include "macros/MacroRecordLayout.h"
+#include "macros/MacroRecordModel.h"
 
 class QAction;
 class QLineEdit;
@@ -48,8 +48,7 @@ public:
     // The opening alone, for a dialog shown without its own event loop.
     void Open();
 
-    const MacroManager& Model() const { return m_model; }
-    const MacroManagerHotAreas& HotAreas() const { return m_areas; }
+    const MacroRecordModel& Model() const { return m_model; }
     CTransparentListBox* MacroList() const { return m_macroList; }
     CTransparentListBox* EventList() const { return m_eventList; }
     QLineEdit* LoopEdit() const { return m_loopEdit; }
@@ -84,8 +83,8 @@ private:
 
     MacroStore& m_store;
     KeyHook& m_keyHook;
-    MacroManager m_model;
-    MacroManagerHotAreas m_areas;
+    MacroRecordModel m_model;
+    MacroRecordHotAreas m_areas;
     CTransparentListBox* m_macroList = nullptr;
     CTransparentListBox* m_eventList = nullptr;
     QLineEdit* m_loopEdit = nullptr;

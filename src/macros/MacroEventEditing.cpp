@@ -4,8 +4,8 @@
 
 #include "keys/KeyNameTable.h"
 #include "macros/MacroEvents.h"
-#include "macros/MacroManager.h"
-#include "macros/MacroManagerText.h"
+#include "macros/MacroRecordModel.h"
+#include "macros/MacroRecordText.h"
 
 namespace solvane {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::uint32_t kShortestEditedDelayMs = 2;
 
 }  // namespace
 
-HookKeyOutcome MacroManager::OnHookKey(std::uint8_t key, bool release) {
+HookKeyOutcome MacroRecordModel::OnHookKey(std::uint8_t key, bool release) {
     HookKeyOutcome outcome = HookKeyOutcome::Ignored;
     if (m_insertionMode) {
         outcome = InsertHookedKey(key, release);
@@ -26,7 +26,7 @@ HookKeyOutcome MacroManager::OnHookKey(std::uint8_t key, bool release) {
     return outcome;
 }
 
-HookKeyOutcome MacroManager::RecordHookedKey(std::uint8_t key, bool release) {
+HookKeyOutcome MacroRecordModel::RecordHookedKey(std::uint8_t key, bool release) {
     if (!selectedMacro()) {
         return HookKeyOutcome::Ignored;
     }
@@ -50,7 +50,7 @@ HookKeyOutcome MacroManager::RecordHookedKey(std::uint8_t key, bool release) {
     return InsertMacroToList(key, std::max<std::uint16_t>(delayMs, 1), release);
 }
 
-HookKeyOutcome MacroManager::InsertMacroToList(std::uint8_t key, std::uint16_t delayMs, bool release) {
+HookKeyOutcome MacroRecordModel::InsertMacroToList(std::uint8_t key, std::uint16_t delayMs, bool release) {
     // The first event never waits; without the delay check box no event does.
     const std::uint16_t delay = (m_recordDelays && !m_items.empty()) ? delayMs : 1;
     if (auto added = InsertBufferedEvent(m_buffers, appendPos(), key, delay, release); !added) {
@@ -65,7 +65,7 @@ HookKeyOutcome MacroManager::InsertMacroToList(std::uint8_t key, std::uint16_t d
     return HookKeyOutcome::Appended;
 }
 
-HookKeyOutcome MacroManager::InsertHookedKey(std::uint8_t key, bool release) {
+HookKeyOutcome MacroRecordModel::InsertHookedKey(std::uint8_t key, bool release) {
     if (DeviceCodeOf(key) == 0) {
         return HookKeyOutcome::NotRecordable;
     }
@@ -95,7 +95,7 @@ HookKeyOutcome MacroManager::InsertHookedKey(std::uint8_t key, bool release) {
     return HookKeyOutcome::Inserted;
 }
 
-Status MacroManager::RunMenuCommand(int commandId) {
+Status MacroRecordModel::RunMenuCommand(int commandId) {
     using namespace macro_menu;
     struct Mouse {
         int id;
@@ -132,21 +132,21 @@ Status MacroManager::RunMenuCommand(int commandId) {
     }
 }
 
-Status MacroManager::RecordBefore() {
+Status MacroRecordModel::RecordBefore() {
     if (!m_selectedItem) {
         return Refuse("no event is selected");
     }
     return StartInsertion(FirstItemOf(m_items, m_items[*m_selectedItem].event));
 }
 
-Status MacroManager::RecordAfter() {
+Status MacroRecordModel::RecordAfter() {
     if (!m_selectedItem) {
         return Refuse("no event is selected");
     }
     return StartInsertion(FirstItemOf(m_items, m_items[*m_selectedItem].event + 1));
 }
 
-Status MacroManager::StartInsertion(std::size_t insertionIndex) {
+Status MacroRecordModel::StartInsertion(std::size_t insertionIndex) {
     if (!m_hookActive) {
         m_hookActive = m_keyHook.InstallKeyHook();
         if (!m_hookActive) {
@@ -159,7 +159,7 @@ Status MacroManager::StartInsertion(std::size_t insertionIndex) {
     return Status::Ok();
 }
 
-Status MacroManager::InsertMouse(MouseButton button, MouseAction action) {
+Status MacroRecordModel::InsertMouse(MouseButton button, MouseAction action) {
     if (!selectedMacro() || !m_selectedItem) {
         return Refuse("no event is selected");
     }
@@ -183,7 +183,7 @@ Status MacroManager::InsertMouse(MouseButton button, MouseAction action) {
     return Status::Ok();
 }
 
-Status MacroManager::InsertDelay() {
+Status MacroRecordModel::InsertDelay() {
     if (!m_selectedItem || *m_selectedItem + 1 >= m_items.size()) {
         return Refuse("no event follows the selected item");
     }
@@ -198,7 +198,7 @@ Status MacroManager::InsertDelay() {
     return Status::Ok();
 }
 
-Status MacroManager::DeleteItem() {
+Status MacroRecordModel::DeleteItem() {
     if (!selectedMacro() || !m_selectedItem) {
         return Refuse("no event is selected");
     }
@@ -214,7 +214,7 @@ Status MacroManager::DeleteItem() {
     return Status::Ok();
 }
 
-Status MacroManager::EditDelay(std::size_t item, std::uint32_t delayMs) {
+Status MacroRecordModel::EditDelay(std::size_t item, std::uint32_t delayMs) {
     if (!IsDelayItem(item)) {
         return Refuse("item " + std::to_string(item) + " is no delay");
     }
@@ -228,7 +228,7 @@ Status MacroManager::EditDelay(std::size_t item, std::uint32_t delayMs) {
     return Status::Ok();
 }
 
-std::optional<std::size_t> MacroManager::PositionOfItem(std::size_t item) const {
+std::optional<std::size_t> MacroRecordModel::PositionOfItem(std::size_t item) const {
     for (std::size_t e = 0; e < m_events.size(); ++e) {
         if (FirstItemOf(m_items, e) == item) {
             return m_events[e].position;
@@ -240,7 +240,7 @@ std::optional<std::size_t> MacroManager::PositionOfItem(std::size_t item) const 
     return std::nullopt;
 }
 
-void MacroManager::FinishItemEdit(bool keepSelection) {
+void MacroRecordModel::FinishItemEdit(bool keepSelection) {
     const auto selected = keepSelection ? SelectedRef() : std::nullopt;
     ApplyFirstDelayRule(m_buffers);
     EndInsertion();
@@ -248,13 +248,13 @@ void MacroManager::FinishItemEdit(bool keepSelection) {
     Refresh(selected);
 }
 
-Status MacroManager::Refuse(std::string_view why) const {
+Status MacroRecordModel::Refuse(std::string_view why) const {
     return {ErrorCode::InvalidArgument, std::string(why)};
 }
 
-void MacroManager::TellMacroFull() { m_prompts.ShowMessage(macro_text::kCaption, macro_text::kMacroFull); }
+void MacroRecordModel::TellMacroFull() { m_prompts.ShowMessage(macro_text::kCaption, macro_text::kMacroFull); }
 
-Status MacroManager::ReportFull(const Status& refusal) {
+Status MacroRecordModel::ReportFull(const Status& refusal) {
     TellMacroFull();
     return refusal;
 }

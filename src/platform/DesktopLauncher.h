@@ -9,6 +9,8 @@ namespace solvane {
 class DesktopLauncher final : public LaunchService {
 public:
     Status Launch(const LaunchRequest& request) override;
+    Status StartProgram(const std::filesystem::path& program, const std::filesystem::path& folder) override;
+    Status OpenWebPage(const std::string& url) override;
 };
 
 }  // namespace solvane

@@ -35,7 +35,7 @@ struct GlobalKeyMonitor::Node {
     }
 };
 
-GlobalKeyMonitor::GlobalKeyMonitor(QObject* parent) : QObject(parent) {
+GlobalKeyMonitor::GlobalKeyMonitor(QObject* parent) : KeyMonitor(parent) {
     m_pollTimer.setInterval(kPollIntervalMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &GlobalKeyMonitor::PollX11);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QObject>
 #include <QTimer>
 
 #include <array>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/InputEventReader.h"
+#include "platform/KeyMonitor.h"
 
 class QSocketNotifier;
 
@@ -17,7 +17,7 @@ namespace solvane {
 // Reports freshly pressed keys as virtual-key codes while the program runs, whether its window
 // is shown, hidden or behind a dialog. It reads the keyboard's own input event nodes; where
 // those cannot be read it polls the X server's key map every 20 ms.
-class GlobalKeyMonitor : public QObject {
+class GlobalKeyMonitor final : public KeyMonitor {
     Q_OBJECT
 
 public:
@@ -28,7 +28,7 @@ public:
 
     // Opens the keyboard's event nodes, else starts polling X11. Call again after a device
     // arrival: the nodes of a keyboard plugged in later are picked up.
-    void Start();
+    void Start() override;
     void Stop();
     Source source() const { return m_source; }
 
@@ -36,9 +36,6 @@ public:
     void WatchFileDescriptor(int fd);
 
     static constexpr int kPollIntervalMs = 20;
-
-signals:
-    void keyPressed(std::uint8_t virtualKey);
 
 private:
     struct Node;

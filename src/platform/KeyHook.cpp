@@ -3,11 +3,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
-#include <QtGui/QWindow>
-#include <QtWidgets/QWidget>
 
-#include "controls/WindowMessages.h"
 #include "platform/QtKeyCodes.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 
@@ -42,18 +40,14 @@ void KeyHook::removehook() {
 }
 
 bool KeyHook::PassesToModalWindow() const {
-    const QWindow* modal = QGuiApplication::modalWindow();
-    if (modal == nullptr) {
+    if (QGuiApplication::modalWindow() == nullptr) {
         return false;
     }
-    const auto* holder = qobject_cast<const QWidget*>(m_window.data());
-    if (holder == nullptr) {
-        if (const auto* window = qobject_cast<const QWindow*>(m_window.data())) {
-            return modal != window;
-        }
-        return false;
-    }
-    return modal != holder->window()->windowHandle();
+    // A modal window opened over the holder is the active one while it is up. The holder's
+    // state is read through its meta-object (a widget's "isActiveWindow", a window's "active"),
+    // so the hook needs no widget library.
+    const char* active = m_window->isWidgetType() ? "isActiveWindow" : "active";
+    return !m_window->property(active).toBool();
 }
 
 bool KeyHook::eventFilter(QObject* watched, QEvent* event) {

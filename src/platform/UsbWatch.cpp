@@ -7,7 +7,7 @@
 
 namespace solvane {
 
-UsbWatch::UsbWatch(QObject* parent) : QObject(parent) {
+UsbWatch::UsbWatch(QObject* parent) : DeviceWatch(parent) {
     m_udev = udev_new();
     if (m_udev == nullptr) {
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "platform/DeviceWatch.h"
 
 #include <memory>
 
@@ -12,19 +12,12 @@ namespace solvane {
 
 // Tells of every USB interface that arrives or goes away, as the window's device-change
 // handling expects (it does not look at which device it was).
-class UsbWatch : public QObject {
+class UsbWatch final : public DeviceWatch {
     Q_OBJECT
 
 public:
     explicit UsbWatch(QObject* parent = nullptr);
     ~UsbWatch() override;
-
-    // False when the system's device events cannot be watched.
-    bool isWatching() const { return m_monitor != nullptr; }
-
-signals:
-    void arrived();
-    void removed();
 
 private:
     void ReadEvents();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "controls/LabelStyle.h"
-#include "controls/WindowMessages.h"
 #include "profiles/ProfileMessages.h"
+#include "qt/WindowMessages.h"
 
 namespace solvane {
 namespace {

@@ -22,7 +22,7 @@
 #include "controls/SkinnedDialog.h"
 #include "keys/KeyAssignment.h"
 #include "link/DeviceImage.h"
-#include "profiles/ConfigureDialogModel.h"
+#include "profiles/ConfigureModel.h"
 #include "profiles/ProfileManager.h"
 
 class QMenu;
@@ -61,7 +61,7 @@ private:
     void ShowProfileMenu(const QPoint& globalPosition);
 
     ProfileManager m_profiles;
-    ConfigureDialogModel m_model;
+    ConfigureModel m_model;
     CTransparentListBox* m_list;
 };
 

@@ -5,19 +5,13 @@
 #include "app/Launcher.h"
 #include "common/AtomicFile.h"
 #include "common/Utf16.h"
+#include "support/RecordingLauncher.h"
 #include "support/TempFolder.h"
 
 namespace solvane {
 namespace {
 
-class RecordingLauncher : public LaunchService {
-public:
-    Status Launch(const LaunchRequest& request) override {
-        requests.push_back(request);
-        return Status::Ok();
-    }
-    std::vector<LaunchRequest> requests;
-};
+using testing::RecordingLauncher;
 
 void SetRecord(RecordTable& records, std::size_t index, std::uint8_t key, std::uint8_t kind,
                const std::string& path) {

@@ -6,6 +6,8 @@
 namespace solvane {
 namespace {
 
+using namespace mainwindow;
+
 class MainWindowModelTest : public ::testing::Test {
 protected:
     // Clicks a point: button down, then up.
@@ -13,8 +15,9 @@ protected:
         model.LeftButtonDown();
         return model.LeftButtonUp(x, y);
     }
-    DeviceImage image;
-    MainWindowModel model{image};
+    Configuration configuration;
+    DeviceImage& image = configuration.image;
+    MainWindowModel model{configuration};
 };
 
 TEST_F(MainWindowModelTest, RegionsIncludeTheirEdgesAndFollowTheLayout) {

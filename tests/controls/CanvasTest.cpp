@@ -7,9 +7,9 @@
 
 #include "WidgetTestSupport.h"
 #include "controls/QtCanvas.h"
-#include "controls/RecordingCanvas.h"
 #include "controls/ResourceBitmaps.h"
 #include "controls/SkinnedDialog.h"
+#include "support/RecordingCanvas.h"
 #include "support/TempFolder.h"
 
 namespace solvane {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
-#include "controls/ProgramFolder.h"
 #include "common/Geometry.h"
 #include "controls/ResourceBitmaps.h"
 #include "controls/SkinFolder.h"
 #include "controls/SkinImage.h"
+#include "qt/ProgramFolder.h"
 
 namespace solvane {
 namespace {

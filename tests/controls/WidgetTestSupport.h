@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "controls/WindowMessages.h"
+#include "qt/WindowMessages.h"
 #include "support/QtTestApplication.h"
 
 namespace solvane::testing {

@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-#include "controls/ProgramFolder.h"
 #include "controls/SkinImage.h"
 #include "controls/VividTree.h"
 #include "keys/CKeyMap.h"
 #include "platform/KeyHook.h"
+#include "qt/ProgramFolder.h"
 #include "support/FakePrompts.h"
 #include "support/QtTestApplication.h"
 #include "KeyMapFixture.h"

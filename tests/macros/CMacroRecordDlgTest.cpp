@@ -10,17 +10,17 @@
 #include "common/AtomicFile.h"
 #include "controls/CEditHelper.h"
 #include "controls/CTransparentListBox.h"
-#include "controls/ProgramFolder.h"
 #include "controls/SkinImage.h"
 #include "keys/Configuration.h"
 #include "keys/ConfigurationUpdates.h"
 #include "macros/CMacroRecordDlg.h"
 #include "macros/MacroFile.h"
 #include "platform/KeyHook.h"
+#include "qt/ProgramFolder.h"
 #include "support/FakePrompts.h"
 #include "support/QtTestApplication.h"
 #include "support/TempFolder.h"
-#include "MacroManagerFixture.h"
+#include "MacroRecordModelFixture.h"
 
 namespace solvane {
 namespace {

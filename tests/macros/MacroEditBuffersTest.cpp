@@ -4,7 +4,7 @@
 
 #include "macros/MacroEditBuffers.h"
 #include "macros/MacroEventItems.h"
-#include "MacroManagerFixture.h"
+#include "MacroRecordModelFixture.h"
 
 namespace solvane {
 namespace {

@@ -1,8 +1,8 @@
 // Recording hooked keys into the selected macro, insertion mode and the event list's edits.
 #include <functional>
 
-#include "MacroManagerFixture.h"
-#include "macros/MacroManagerText.h"
+#include "MacroRecordModelFixture.h"
+#include "macros/MacroRecordText.h"
 
 namespace solvane {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using testing::Bytes;
 using testing::KeyEvent;
 using testing::MakeRecord;
-using testing::MacroManagerTest;
+using testing::MacroRecordModelTest;
 using namespace macro_menu;
 
 constexpr std::uint8_t A = 0x41, B = 0x42, C = 0x43;
@@ -31,7 +31,7 @@ struct Step {
     HookKeyOutcome outcome;
 };
 
-class MacroRecordingTest : public MacroManagerTest {
+class MacroRecordingTest : public MacroRecordModelTest {
 protected:
     void Play(const std::vector<Step>& steps) {
         for (const auto& step : steps) {
@@ -321,15 +321,15 @@ TEST_F(MacroRecordingTest, RecordAfterTheLastItemAppendsAndRepeatsAreNotFiltered
 }
 
 TEST_F(MacroRecordingTest, APendingInsertionEnds) {
-    const std::pair<const char*, std::function<void(MacroManager&)>> actions[] = {
-        {"new", [](MacroManager& m) { EXPECT_TRUE(m.NewMacro()); }},
-        {"delete", [](MacroManager& m) { EXPECT_TRUE(m.DeleteMacro()); }},
-        {"another macro", [](MacroManager& m) { m.SelectMacro(1); }},
-        {"an in-place edit", [](MacroManager& m) { m.BeginListEdit(); }},
-        {"ok", [](MacroManager& m) { m.Ok(*std::make_unique<MacroStore>()); }},
-        {"cancel", [](MacroManager& m) { m.Cancel(); }},
-        {"a mouse insertion", [](MacroManager& m) { EXPECT_TRUE(m.InsertMouse(MouseButton::Left, MouseAction::Press)); }},
-        {"a deleted item", [](MacroManager& m) { EXPECT_TRUE(m.DeleteItem()); }},
+    const std::pair<const char*, std::function<void(MacroRecordModel&)>> actions[] = {
+        {"new", [](MacroRecordModel& m) { EXPECT_TRUE(m.NewMacro()); }},
+        {"delete", [](MacroRecordModel& m) { EXPECT_TRUE(m.DeleteMacro()); }},
+        {"another macro", [](MacroRecordModel& m) { m.SelectMacro(1); }},
+        {"an in-place edit", [](MacroRecordModel& m) { m.BeginListEdit(); }},
+        {"ok", [](MacroRecordModel& m) { m.Ok(*std::make_unique<MacroStore>()); }},
+        {"cancel", [](MacroRecordModel& m) { m.Cancel(); }},
+        {"a mouse insertion", [](MacroRecordModel& m) { EXPECT_TRUE(m.InsertMouse(MouseButton::Left, MouseAction::Press)); }},
+        {"a deleted item", [](MacroRecordModel& m) { EXPECT_TRUE(m.DeleteItem()); }},
     };
     for (const auto& [what, action] : actions) {
         Open({MakeRecord(u"a", {{false, 1, A}}), MakeRecord(u"b", {{false, 1, B}})});

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "controls/WindowMessages.h"
 #include "platform/KeyHook.h"
+#include "qt/WindowMessages.h"
 #include "support/QtTestApplication.h"
 
 namespace solvane {

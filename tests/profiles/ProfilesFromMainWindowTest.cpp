@@ -10,7 +10,7 @@
 #include "ModalAnswers.h"
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
-#include "app/MainWindow.h"
+#include "app/CVelmoraDlg.h"
 #include "common/AtomicFile.h"
 #include "controls/CBitSlider.h"
 #include "controls/CTransparentListBox.h"
@@ -19,6 +19,7 @@
 #include "profiles/CConfigureDlg.h"
 #include "sim/VirtualKeyboard.h"
 #include "support/QtTestApplication.h"
+#include "support/RecordingLauncher.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
 
@@ -26,11 +27,6 @@ namespace solvane {
 namespace {
 
 using testing::ModalAnswers;
-
-class NoLaunches final : public LaunchService {
-public:
-    Status Launch(const LaunchRequest&) override { return Status::Ok(); }
-};
 
 struct WithApplication {
     WithApplication() { testing::TestApplication(); }
@@ -53,9 +49,9 @@ protected:
         dialogs = std::make_unique<AppDialogs>(*session, prompts, images);
         MainWindowOptions options;
         options.showSplash = false;
-        options.watchDevices = false;
         options.trayAvailable = false;
-        window = std::make_unique<CVelmoraDlg>(*session, images, launcher, *dialogs, prompts, options);
+        window = std::make_unique<CVelmoraDlg>(*session, MainWindowServices{images, launcher, *dialogs, prompts},
+                                               options);
         prompts.setOwner(window.get());
         QSignalSpy readBack(window.get(), &CVelmoraDlg::transferFinished);
         window->Initialise();
@@ -106,7 +102,7 @@ protected:
     testing::TempFolder data;
     VirtualKeyboard keyboard{testing::TracedKeyboard::QuickOptions()};
     SkinImageCache images;
-    NoLaunches launcher;
+    testing::RecordingLauncher launcher;
     // The desktop's own message boxes, menus and file dialogs, answered by `answers`.
     QtUserPrompts prompts;
     ModalAnswers answers;

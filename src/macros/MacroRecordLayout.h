@@ -106,9 +106,9 @@ namespace solvane {
 // The hot areas of the macro manager and the one under the pointer. The buttons light up
 // while the pointer is over them; the two check boxes show their setting instead, which the
 // dialog reads from the macro manager.
-class MacroManagerHotAreas {
+class MacroRecordHotAreas {
 public:
-    MacroManagerHotAreas() { Reset(); }
+    MacroRecordHotAreas() { Reset(); }
 
     // As at every opening: all areas in state 0, none under the pointer.
     void Reset();

@@ -1,4 +1,4 @@
-#include "macros/MacroManagerLayout.h"
+#include "macros/MacroRecordLayout.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ bool IsButton(std::size_t area) {
 
 }  // namespace
 
-void MacroManagerHotAreas::Reset() {
+void MacroRecordHotAreas::Reset() {
     for (std::size_t i = 0; i < kHotAreaCount; ++i) {
         const HotAreaLook& look = kHotAreas[i];
         m_areas[i] = HotArea{look.rect, std::string(look.normalImage), std::string(look.activeImage), 0};
@@ -26,7 +26,7 @@ void MacroManagerHotAreas::Reset() {
     m_hovered.reset();
 }
 
-MacroManagerHotAreas::Hover MacroManagerHotAreas::MouseMove(int x, int y) {
+MacroRecordHotAreas::Hover MacroRecordHotAreas::MouseMove(int x, int y) {
     const auto hit = HitTest(m_areas, x, y);
     if (hit == m_hovered) {
         return {false, !hit.has_value()};
@@ -41,7 +41,7 @@ MacroManagerHotAreas::Hover MacroManagerHotAreas::MouseMove(int x, int y) {
     return {true, false};
 }
 
-std::optional<std::size_t> MacroManagerHotAreas::Click(int x, int y) {
+std::optional<std::size_t> MacroRecordHotAreas::Click(int x, int y) {
     m_hovered = HitTest(m_areas, x, y);
     return m_hovered;
 }

@@ -4,44 +4,29 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/MainWindow.h"
+#include "app/CVelmoraDlg.h"
 #include "app/SplashScreen.h"
-#include "keys/KeymapFile.h"
-#include "sim/KeyboardFlash.h"
 #include "common/AtomicFile.h"
 #include "controls/CBitSlider.h"
-#include "controls/RecordingCanvas.h"
 #include "controls/SkinImage.h"
 #include "keys/KeyMapEntry.h"
+#include "keys/KeymapFile.h"
+#include "platform/DeviceWatch.h"
+#include "sim/KeyboardFlash.h"
 #include "sim/VirtualKeyboard.h"
 #include "support/FakePrompts.h"
+#include "support/FakeWindowServices.h"
 #include "support/QtTestApplication.h"
+#include "support/RecordingCanvas.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
 
 namespace solvane {
 namespace {
 
-class NoDialogs final : public SecondaryDialogs {
-public:
-    bool RunKeyAssignment(QWidget*, AssignmentDraft& draft) override {
-        ++keyDialogs;
-        if (!answer) {
-            return false;
-        }
-        draft = *answer;
-        return true;
-    }
-    bool RunMacroManager(QWidget*, MacroStore&) override { return false; }
-    void RunProfileManager(QWidget*, const QRect&) override {}
-    std::optional<AssignmentDraft> answer;
-    int keyDialogs = 0;
-};
-
-class RecordingLauncher final : public LaunchService {
-public:
-    Status Launch(const LaunchRequest&) override { return Status::Ok(); }
-};
+using testing::FakeKeyMonitor;
+using testing::NoDialogs;
+using testing::RecordingLauncher;
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -60,9 +45,11 @@ protected:
         session = std::make_unique<AppSession>(keyboard, nullptr, AppFolders{program.path(), data.path()});
         MainWindowOptions options;
         options.showSplash = false;
-        options.watchDevices = false;
         options.trayAvailable = tray;
-        window = std::make_unique<CVelmoraDlg>(*session, images, launcher, dialogs, prompts, options);
+        options.supportUrl = QStringLiteral("https://support.example/");
+        options.arrivalSettleMs = 0;  // the settle itself is DeviceChangeSchedule's to test
+        window = std::make_unique<CVelmoraDlg>(
+            *session, MainWindowServices{images, launcher, dialogs, prompts, &deviceWatch, &keyMonitor}, options);
         QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
         window->Initialise();
         if (!session->link().IsOpen()) {
@@ -100,6 +87,8 @@ protected:
     SkinImageCache images;
     RecordingLauncher launcher;
     NoDialogs dialogs;
+    DeviceWatch deviceWatch;  // the test emits its arrivals and removals
+    FakeKeyMonitor keyMonitor;
     std::unique_ptr<AppSession> session;
     std::unique_ptr<CVelmoraDlg> window;
     testing::FakePrompts prompts;  // answers Cancel unless a test says otherwise
@@ -231,7 +220,7 @@ TEST_F(MainWindowTest, AKeyClickRunsTheStepsAroundTheDialog) {
     answer.kind = KIND_SINGLE_KEY;
     answer.CapturedKeys[0] = 0x41;
     answer.CapturedCount = 1;
-    dialogs.answer = answer;
+    dialogs.keyAnswer = answer;
     window->ClickAt(302, 212);  // Esc
     EXPECT_EQ(dialogs.keyDialogs, 1);
     const auto entry = session->configuration().image.keyMapBlock().subspan(4 * 5, 4);
@@ -301,6 +290,72 @@ TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotThe
     EXPECT_EQ(records[0].kind, KIND_SINGLE_KEY);
     for (const auto byte : saved.keyEnableBitmap()) EXPECT_EQ(byte, 0xFF);
     EXPECT_EQ(ReadFileBounded(data / "MacroDefine.bin", 200000).value(), macrosBefore);
+}
+
+// USB changes reach the window through its device watch: a removal closes the keyboard, a
+// later arrival finds it, reads it again and restarts the key monitor.
+TEST_F(MainWindowTest, ARemovalClosesTheKeyboardAndAnArrivalReadsItAgain) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    ASSERT_EQ(keyMonitor.starts, 1);
+    emit deviceWatch.removed();
+    EXPECT_FALSE(session->link().IsOpen());
+
+    auto flash = keyboard.flash();
+    flash.ledBrightness = 44;
+    keyboard.setFlash(flash);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    emit deviceWatch.arrived();
+    WaitForTransfer(finished);
+    EXPECT_TRUE(session->link().IsOpen());
+    EXPECT_EQ(session->configuration().image.lighting().brightness, 44);
+    EXPECT_EQ(window->slider(IDC_BRIGHTNESS_SLIDER)->value(), 44);
+    EXPECT_EQ(keyMonitor.starts, 2);
+
+    // Another device arriving while the keyboard is open changes nothing.
+    finished.clear();
+    emit deviceWatch.arrived();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_FALSE(window->isBusy());
+}
+
+TEST_F(MainWindowTest, ARemovalDuringASaveClosesTheKeyboardWhenTheSaveEnds) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    ASSERT_TRUE(window->isBusy());
+    emit deviceWatch.removed();
+    EXPECT_TRUE(session->link().IsOpen()) << "the save still uses the keyboard";
+    WaitForTransfer(finished);
+    EXPECT_FALSE(session->link().IsOpen());
+    EXPECT_TRUE(asked.empty()) << "the save itself went through";
+}
+
+TEST_F(MainWindowTest, ALaunchKeyFromTheKeyMonitorReachesTheLauncher) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    const auto target = data / "song.mp3";
+    ASSERT_TRUE(WriteFileAtomically(target, std::vector<std::uint8_t>{1}));
+    KeyAssignment& f7 = session->configuration().records[7];
+    f7.kind = KIND_PLAY_SOUND;
+    ASSERT_TRUE(SetRecordPath(f7, target.u16string()));
+    emit keyMonitor.keyPressed(f7.defaultCode);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !launcher.requests.empty(); }, 5000));
+    EXPECT_EQ(launcher.requests[0].target, target);
+}
+
+TEST_F(MainWindowTest, TheHelpPanelsRowsOpenTheWebPageAndStartTheUpdater) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    window->ClickAt(940, 10);
+    window->ClickAt(850, 30);
+    EXPECT_EQ(launcher.webPages, std::vector<std::string>{"https://support.example/"});
+    window->ClickAt(940, 10);
+    window->ClickAt(850, 55);
+    ASSERT_EQ(launcher.programs.size(), 1u);
+    EXPECT_EQ(launcher.programs[0], program / "Solvane_Update");
 }
 
 TEST(SplashScreenTest, ClosesOnTheFiftySecondTick) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "profiles/ConfigureDialogModel.h"
+#include "profiles/ConfigureModel.h"
 
 namespace solvane {
 namespace {
 
-TEST(ConfigureDialogModelTest, ClickAreasIncludeTheirEdgesAndNothingAroundThem) {
+TEST(ConfigureModelTest, ClickAreasIncludeTheirEdgesAndNothingAroundThem) {
     struct Case {
         int x;
         int y;

@@ -1,4 +1,4 @@
-#include "macros/MacroManager.h"
+#include "macros/MacroRecordModel.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "macros/MacroNames.h"
-#include "macros/MacroManagerText.h"
+#include "macros/MacroRecordText.h"
 
 namespace solvane {
 namespace {
@@ -26,12 +26,12 @@ void ZeroRecord(MacroRecord& record) { std::memset(static_cast<void*>(&record), 
 
 }  // namespace
 
-MacroManager::MacroManager(UserPrompts& prompts, MacroKeyHook& keyHook, MacroClock clock)
+MacroRecordModel::MacroRecordModel(UserPrompts& prompts, MacroKeyHook& keyHook, MacroClock clock)
     : m_prompts(prompts), m_keyHook(keyHook), m_clock(std::move(clock)), m_working(std::make_unique<MacroStore>()) {
     std::memset(static_cast<void*>(m_working->data()), 0, sizeof(MacroStore));
 }
 
-void MacroManager::Open(const MacroStore& store) {
+void MacroRecordModel::Open(const MacroStore& store) {
     m_lastEventText.clear();
     StopHook();
     m_recordDelays = m_loopEnabled = m_recording = m_insertionMode = false;
@@ -61,7 +61,7 @@ void MacroManager::Open(const MacroStore& store) {
     LoadMacroIntoList(0);
 }
 
-void MacroManager::Ok(MacroStore& store) {
+void MacroRecordModel::Ok(MacroStore& store) {
     Cancel();
     if (const auto selected = selectedMacro(); selected && m_loopEnabled) {
         SetLoopCount((*m_working)[*selected], LoopValue(m_loopText));
@@ -69,17 +69,17 @@ void MacroManager::Ok(MacroStore& store) {
     store = *m_working;
 }
 
-void MacroManager::Cancel() {
+void MacroRecordModel::Cancel() {
     m_insertionMode = false;
     m_recording = false;
     StopHook();
 }
 
-std::string_view MacroManager::recordCaption() const {
+std::string_view MacroRecordModel::recordCaption() const {
     return m_recording ? macro_text::kStopRecording : macro_text::kStartRecording;
 }
 
-void MacroManager::SelectMacro(std::optional<std::size_t> index) {
+void MacroRecordModel::SelectMacro(std::optional<std::size_t> index) {
     EndInsertion();
     m_names.Select(index);
     const auto selected = selectedMacro();
@@ -96,11 +96,11 @@ void MacroManager::SelectMacro(std::optional<std::size_t> index) {
     LoadMacroIntoList(*selected);
 }
 
-void MacroManager::SelectEventItem(std::optional<std::size_t> item) {
+void MacroRecordModel::SelectEventItem(std::optional<std::size_t> item) {
     m_selectedItem = (item && *item < m_items.size()) ? item : std::nullopt;
 }
 
-void MacroManager::ToggleRecording() {
+void MacroRecordModel::ToggleRecording() {
     const auto selected = selectedMacro();
     if (!selected) {
         m_prompts.ShowMessage(macro_text::kCaption, macro_text::kSelectToRecord);
@@ -130,17 +130,17 @@ void MacroManager::ToggleRecording() {
     Refresh();
 }
 
-void MacroManager::ToggleRecordDelays() {
+void MacroRecordModel::ToggleRecordDelays() {
     m_recordDelays = !m_recordDelays;
     StoreEditBuffers();
 }
 
-void MacroManager::ToggleLoop() {
+void MacroRecordModel::ToggleLoop() {
     m_loopEnabled = !m_loopEnabled;
     StoreEditBuffers();
 }
 
-Status MacroManager::SetLoopText(std::string_view text) {
+Status MacroRecordModel::SetLoopText(std::string_view text) {
     constexpr std::size_t kMaxDigits = 3;
     if (text.size() > kMaxDigits ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -154,14 +154,14 @@ Status MacroManager::SetLoopText(std::string_view text) {
 }
 
 // Setting the edit's text stores it as the user's typing would, whatever its length.
-void MacroManager::ShowLoopCount(std::uint16_t count) {
+void MacroRecordModel::ShowLoopCount(std::uint16_t count) {
     m_loopText = std::to_string(count);
     if (const auto selected = selectedMacro()) {
         SetLoopCount((*m_working)[*selected], count);
     }
 }
 
-Status MacroManager::NewMacro() {
+Status MacroRecordModel::NewMacro() {
     if (MacroCount() == macro_record::kCount) {
         return {ErrorCode::InvalidArgument,
                 "the macro store is full (" + std::to_string(macro_record::kCount) + " macros)"};
@@ -185,7 +185,7 @@ Status MacroManager::NewMacro() {
     return Status::Ok();
 }
 
-Status MacroManager::DeleteMacro() {
+Status MacroRecordModel::DeleteMacro() {
     if (!m_prompts.AskOkCancel(macro_text::kCaption, macro_text::kConfirmDelete)) {
         return Status::Ok();
     }
@@ -208,7 +208,7 @@ Status MacroManager::DeleteMacro() {
     return Status::Ok();
 }
 
-Result<std::size_t> MacroManager::RenameMacro(std::size_t index, std::u16string_view text) {
+Result<std::size_t> MacroRecordModel::RenameMacro(std::size_t index, std::u16string_view text) {
     if (index >= MacroCount()) {
         return Status{ErrorCode::InvalidArgument, "there is no macro " + std::to_string(index)};
     }
@@ -235,28 +235,28 @@ Result<std::size_t> MacroManager::RenameMacro(std::size_t index, std::u16string_
     return moved;
 }
 
-void MacroManager::BeginListEdit() {
+void MacroRecordModel::BeginListEdit() {
     m_insertionMode = false;
     m_recording = false;
     StopHook();
 }
 
-void MacroManager::SyncMacroNames() {
+void MacroRecordModel::SyncMacroNames() {
     for (std::size_t i = 0; i < MacroCount(); ++i) {
         StoreName((*m_working)[i], m_names.at(i));
     }
 }
 
-std::u16string MacroManager::MakeDefaultMacroName() const { return NextDefaultMacroName(m_names.items()); }
+std::u16string MacroRecordModel::MakeDefaultMacroName() const { return NextDefaultMacroName(m_names.items()); }
 
-void MacroManager::LoadMacroIntoList(std::size_t index) {
+void MacroRecordModel::LoadMacroIntoList(std::size_t index) {
     const MacroRecord& record = (*m_working)[index];
     m_buffers.deviceEvents = record.deviceEvents;
     m_buffers.keyEvents = record.keyEvents;
     Refresh();
 }
 
-void MacroManager::StoreEditBuffers() {
+void MacroRecordModel::StoreEditBuffers() {
     const auto selected = selectedMacro();
     if (!selected) {
         return;
@@ -269,7 +269,7 @@ void MacroManager::StoreEditBuffers() {
     record.keyEvents = m_buffers.keyEvents;
 }
 
-void MacroManager::Refresh(std::optional<ItemRef> selected) {
+void MacroRecordModel::Refresh(std::optional<ItemRef> selected) {
     m_events = selectedMacro() ? BufferedEvents(m_buffers) : std::vector<BufferedEvent>{};
     m_items = EventItemsOf(m_events);
     m_selectedItem.reset();
@@ -283,7 +283,7 @@ void MacroManager::Refresh(std::optional<ItemRef> selected) {
     }
 }
 
-std::optional<MacroManager::ItemRef> MacroManager::SelectedRef() const {
+std::optional<MacroRecordModel::ItemRef> MacroRecordModel::SelectedRef() const {
     if (!m_selectedItem) {
         return std::nullopt;
     }
@@ -291,14 +291,14 @@ std::optional<MacroManager::ItemRef> MacroManager::SelectedRef() const {
     return ItemRef{item.event, item.delay};
 }
 
-void MacroManager::StopHook() {
+void MacroRecordModel::StopHook() {
     if (m_hookActive) {
         m_keyHook.RemoveKeyHook();
         m_hookActive = false;
     }
 }
 
-void MacroManager::EndInsertion() {
+void MacroRecordModel::EndInsertion() {
     if (!m_insertionMode) {
         return;
     }

@@ -85,9 +85,9 @@ enum class ConfigureAction {
 // The profile manager window's rules: which click or command runs which profile operation.
 // The view hands in the list's selection with every input, so the profiles act on what the
 // user sees selected.
-class ConfigureDialogModel {
+class ConfigureModel {
 public:
-    explicit ConfigureDialogModel(ProfileManager& profiles) : m_profiles(profiles) {}
+    explicit ConfigureModel(ProfileManager& profiles) : m_profiles(profiles) {}
 
     ProfileManager& profiles() { return m_profiles; }
 

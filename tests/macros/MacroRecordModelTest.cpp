@@ -2,9 +2,9 @@
 // count and the check boxes, OK and Cancel.
 #include <algorithm>
 
-#include "MacroManagerFixture.h"
-#include "macros/MacroManagerText.h"
+#include "MacroRecordModelFixture.h"
 #include "macros/MacroNames.h"
+#include "macros/MacroRecordText.h"
 
 namespace solvane {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using testing::Bytes;
 using testing::Head;
 using testing::MakeRecord;
-using testing::MacroManagerTest;
+using testing::MacroRecordModelTest;
 
 constexpr std::uint8_t A = 0x41, B = 0x42, C = 0x43;
 
@@ -21,7 +21,7 @@ bool IsZero(const MacroRecord& record) {
     return std::all_of(bytes, bytes + sizeof record, [](std::uint8_t b) { return b == 0; });
 }
 
-TEST_F(MacroManagerTest, OpeningSelectsTheFirstMacroAndItsSettings) {
+TEST_F(MacroRecordModelTest, OpeningSelectsTheFirstMacroAndItsSettings) {
     Open({MakeRecord(u"b", {{false, 1, A}, {true, 1, A}}, 0, macro_record::kFlagRecordDelays),
           MakeRecord(u"c", {{false, 1, B}}, 5)});
     EXPECT_EQ(Names(), (std::vector<std::string>{"b", "c"}));
@@ -48,7 +48,7 @@ TEST_F(MacroManagerTest, OpeningSelectsTheFirstMacroAndItsSettings) {
     EXPECT_EQ(manager.recordCaption(), macro_text::kStartRecording);
 }
 
-TEST_F(MacroManagerTest, OpeningKeepsMacroNumbersAndClosesGaps) {
+TEST_F(MacroRecordModelTest, OpeningKeepsMacroNumbersAndClosesGaps) {
     // Written elsewhere: not in this program's order, and with an empty record in between.
     Open({MakeRecord(u"zeta", {{false, 1, A}}), MakeRecord(u"Alpha", {{false, 1, B}}), MacroRecord{},
           MakeRecord(u"mid", {{false, 1, C}})});
@@ -57,7 +57,7 @@ TEST_F(MacroManagerTest, OpeningKeepsMacroNumbersAndClosesGaps) {
     EXPECT_EQ(Working(2).keyEvents[1], C);
     EXPECT_TRUE(IsZero(Working(3)));
 
-    MacroManager empty(prompts, keys);
+    MacroRecordModel empty(prompts, keys);
     const auto none = testing::MakeStore({});
     empty.Open(*none);
     EXPECT_FALSE(empty.selectedMacro());
@@ -65,7 +65,7 @@ TEST_F(MacroManagerTest, OpeningKeepsMacroNumbersAndClosesGaps) {
     EXPECT_EQ(empty.loopText(), "");
 }
 
-TEST_F(MacroManagerTest, DeleteRenumbersAndNewTakesTheFreedDefaultName) {
+TEST_F(MacroRecordModelTest, DeleteRenumbersAndNewTakesTheFreedDefaultName) {
     Open({MakeRecord(u"宏指令_001", {{false, 1, A}}), MakeRecord(u"宏指令_002", {{false, 1, B}}),
           MakeRecord(u"宏指令_003", {{false, 1, C}}, 4)});
     manager.SelectMacro(1);
@@ -94,7 +94,7 @@ TEST_F(MacroManagerTest, DeleteRenumbersAndNewTakesTheFreedDefaultName) {
     EXPECT_EQ(LoopCountOf(Working(2)), 4);
 }
 
-TEST_F(MacroManagerTest, DeletingTheOnlyMacroLeavesAnEmptyWorkingCopy) {
+TEST_F(MacroRecordModelTest, DeletingTheOnlyMacroLeavesAnEmptyWorkingCopy) {
     Open({MakeRecord(u"only", {{false, 1, A}})});
     ASSERT_TRUE(manager.DeleteMacro());
     EXPECT_TRUE(Names().empty());
@@ -107,7 +107,7 @@ TEST_F(MacroManagerTest, DeletingTheOnlyMacroLeavesAnEmptyWorkingCopy) {
     EXPECT_EQ(Messages(), (std::vector<std::string>{"请选择一个宏指令文件删除\n"}));
 }
 
-TEST_F(MacroManagerTest, DeleteDeclinedChangesNothing) {
+TEST_F(MacroRecordModelTest, DeleteDeclinedChangesNothing) {
     Open({MakeRecord(u"a"), MakeRecord(u"b")});
     prompts.answerOk = false;
     EXPECT_TRUE(manager.DeleteMacro());
@@ -115,7 +115,7 @@ TEST_F(MacroManagerTest, DeleteDeclinedChangesNothing) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(MacroManagerTest, NewIsSortedAndStopsAt190Macros) {
+TEST_F(MacroRecordModelTest, NewIsSortedAndStopsAt190Macros) {
     std::vector<MacroRecord> records;
     records.push_back(MakeRecord(u"Zulu"));  // Latin letters sort before Chinese
     for (unsigned n = 2; n <= 189; ++n) {
@@ -134,7 +134,7 @@ TEST_F(MacroManagerTest, NewIsSortedAndStopsAt190Macros) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(MacroManagerTest, RenamedMacrosMoveWithTheirRecords) {
+TEST_F(MacroRecordModelTest, RenamedMacrosMoveWithTheirRecords) {
     Open({MakeRecord(u"a", {{false, 1, A}}, 3, macro_record::kFlagRecordDelays), MakeRecord(u"b"),
           MakeRecord(u"c", {{false, 1, C}})});
     manager.BeginListEdit();
@@ -168,7 +168,7 @@ TEST_F(MacroManagerTest, RenamedMacrosMoveWithTheirRecords) {
     EXPECT_EQ(Names().size(), 3u);
 }
 
-TEST_F(MacroManagerTest, LoopCountAndCheckBoxesReachTheRecordAtOnce) {
+TEST_F(MacroRecordModelTest, LoopCountAndCheckBoxesReachTheRecordAtOnce) {
     Open({MakeRecord(u"m", {{false, 1, A}})});
     ASSERT_FALSE(manager.loopBoxTicked());
     manager.ToggleLoop();
@@ -194,7 +194,7 @@ TEST_F(MacroManagerTest, LoopCountAndCheckBoxesReachTheRecordAtOnce) {
     EXPECT_EQ((*confirmed)[0].flags, macro_record::kFlagRecordDelays);
 }
 
-TEST_F(MacroManagerTest, OkCopiesTheWorkingCopyAndCancelDoesNot) {
+TEST_F(MacroRecordModelTest, OkCopiesTheWorkingCopyAndCancelDoesNot) {
     Open({MakeRecord(u"m")});
     StartRecording(false);
     Press(A);
@@ -213,7 +213,7 @@ TEST_F(MacroManagerTest, OkCopiesTheWorkingCopyAndCancelDoesNot) {
     EXPECT_EQ(MacroName((*store)[0]), u"m");
 }
 
-TEST_F(MacroManagerTest, RecordingNeedsAMacroAndTheKeys) {
+TEST_F(MacroRecordModelTest, RecordingNeedsAMacroAndTheKeys) {
     Open({});
     manager.ToggleRecording();
     EXPECT_FALSE(manager.recording());

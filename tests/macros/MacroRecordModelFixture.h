@@ -11,7 +11,7 @@
 #include "common/Utf16.h"
 #include "keys/KeyNameTable.h"
 #include "macros/MacroEvents.h"
-#include "macros/MacroManager.h"
+#include "macros/MacroRecordModel.h"
 #include "support/FakePrompts.h"
 
 namespace solvane::testing {
@@ -75,7 +75,7 @@ inline Bytes Head(const std::array<std::uint8_t, kMacroEventBytes>& events, std:
 }
 
 // A manager over fake prompts, a fake key hook and a clock the test moves.
-class MacroManagerTest : public ::testing::Test {
+class MacroRecordModelTest : public ::testing::Test {
 protected:
     void TearDown() override {
         for (const auto& asked : prompts.messages) EXPECT_EQ(asked.caption, "宏管理");
@@ -126,7 +126,7 @@ protected:
     FakePrompts prompts;
     FakeMacroKeyHook keys;
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
-    MacroManager manager{prompts, keys, [this] { return now; }};
+    MacroRecordModel manager{prompts, keys, [this] { return now; }};
     std::unique_ptr<MacroStore> store;
 };
 

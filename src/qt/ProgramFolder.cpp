@@ -1,4 +1,4 @@
-#include "controls/ProgramFolder.h"
+#include "qt/ProgramFolder.h"
 
 #include <QtCore/QCoreApplication>
 

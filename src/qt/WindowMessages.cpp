@@ -1,4 +1,4 @@
-#include "controls/WindowMessages.h"
+#include "qt/WindowMessages.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>

@@ -1,5 +1,16 @@
 #pragma once
 
+// The main window. How the program starts it:
+//
+//     MainWindowServices services{skinImages, launcher, dialogs, prompts, &usbWatch, &keyMonitor};
+//     CVelmoraDlg window(session, services, options);
+//     window.Initialise();  // start-up: files, keyboard, read-back, tray
+//
+// Its geometry is MainWindowLayout.h, its state and rules are MainWindowModel (and AppSession
+// for the steps that need no window), its picture is PaintMainWindow. This view forwards the
+// mouse to the model, carries out the actions the model returns, runs the keyboard transfers
+// off the window thread and acts on device changes as DeviceChangeSchedule says.
+
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -8,44 +19,54 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/AppSession.h"
 #include "app/BackgroundTransfer.h"
+#include "app/DeviceChangeSchedule.h"
 #include "app/Launcher.h"
 #include "app/MainWindowModel.h"
+#include "app/MainWindowPainter.h"
 #include "app/SecondaryDialogs.h"
 #include "common/UserPrompts.h"
 #include "controls/SkinnedDialog.h"
-
 
 class QMenu;
 
 namespace solvane {
 
 class CBitSlider;
-class GlobalKeyMonitor;
-class UsbWatch;
+class DeviceWatch;
+class KeyMonitor;
 
 inline constexpr int IDC_SPEED_SLIDER = 1007;
 inline constexpr int IDC_REPORT_RATE_SLIDER = 1010;
 inline constexpr int IDC_BRIGHTNESS_SLIDER = 1017;
 
+// What the main window works with besides the session. The program passes the desktop's own;
+// tests pass fakes.
+struct MainWindowServices {
+    SkinImageSource& images;
+    LaunchService& launcher;
+    SecondaryDialogs& dialogs;
+    UserPrompts& prompts;
+    DeviceWatch* deviceWatch = nullptr;  // none: arrivals and removals go unseen
+    KeyMonitor* keyMonitor = nullptr;    // none: launch keys are not watched
+};
+
 struct MainWindowOptions {
     bool showSplash = true;
-    bool watchDevices = true;       // the USB watch and the global key monitor
-    QString supportUrl;             // help panel row 0
+    QString supportUrl;                 // help panel row 0
     std::optional<bool> trayAvailable;  // unset: whether the desktop has a system tray
+    int arrivalSettleMs = kArrivalSettleMs;
 };
 
 // The main window: one painted picture with the keyboard, the settings panel and the buttons.
-// Its rules are in MainWindowModel and AppSession; this view paints, forwards the mouse,
-// carries out the actions and runs the keyboard transfers off the window thread.
 class CVelmoraDlg : public SkinnedDialog {
     Q_OBJECT
 
 public:
-    CVelmoraDlg(AppSession& session, SkinImageSource& images, LaunchService& launcher,
-                SecondaryDialogs& dialogs, UserPrompts& prompts, MainWindowOptions options,
+    CVelmoraDlg(AppSession& session, MainWindowServices services, MainWindowOptions options,
                 QWidget* parent = nullptr);
     ~CVelmoraDlg() override;
 
@@ -61,9 +82,6 @@ public:
     // Paints the window's picture onto `canvas`, as every repaint does.
     void PaintInto(Canvas& canvas) { PaintSkin(canvas); }
     bool hasTray() const { return m_tray != nullptr; }
-    // The global key monitor whose presses the launch keys act on; null unless the window
-    // watches devices. Tests and measurements hand it a stream of their own to watch.
-    GlobalKeyMonitor* keyMonitor() const { return m_keyMonitor.get(); }
 
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
@@ -81,13 +99,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void SetUpSlider(CBitSlider* slider, int controlId, int maximum, QPoint at);
+    // The sliders are widgets of their own that the window draws.
+    void SetUpSlider(CBitSlider* slider, int controlId, int maximum, Point at);
     void SetSlidersFromImage();
     void LayoutSliders();
-    void Refresh();
-    void DrawSlider(Canvas& canvas, const CBitSlider* slider);
     void OnSliderDraw(int controlId);
-    void PaintPanel(Canvas& canvas);
+    MainWindowExtras Extras() const;
+    void Refresh();
 
     void RunAction(MainWindowAction action);
     void OpenKeyDialog();
@@ -103,7 +121,9 @@ private:
 
     void StartTransfer(std::function<Status()> work, int expectedPauseMs,
                        std::function<void(const Status&)> done);
+    void TransferEnded(const Status& status);
     void OnUsbArrived();
+    void ArmArrivalTimer();
     void OnArrivalSettled();
     void OnUsbRemoved();
     void SetUpTray();
@@ -111,13 +131,10 @@ private:
     void TellIfKeyboardDenied();
     void EndProgram();
     // A message with an OK button.
-    void Tell(const QString& caption, const QString& text);
-    void Tell(const QString& caption, const std::string& text);
+    void Tell(std::string_view caption, std::string_view text);
 
     AppSession& m_session;
-    LaunchService& m_launcher;
-    SecondaryDialogs& m_dialogs;
-    UserPrompts& m_prompts;
+    MainWindowServices m_services;
     MainWindowOptions m_options;
     MainWindowModel m_model;
 
@@ -125,8 +142,8 @@ private:
     CBitSlider* m_brightnessSlider = nullptr;
     CBitSlider* m_reportRateSlider = nullptr;
     std::array<int, 3> m_lastSliderPosition{};  // speed, brightness, report rate
-    bool m_settingSliders = false;
     int m_reportRateSliderOrigin = 0;
+    bool m_settingSliders = false;
 
     BackgroundTransfer m_transfer;
     std::function<void(const Status&)> m_transferDone;
@@ -135,10 +152,8 @@ private:
     int m_busyExpectedPauseMs = 0;
     QTimer m_busyTimer;
 
-    std::unique_ptr<UsbWatch> m_usbWatch;
-    std::unique_ptr<GlobalKeyMonitor> m_keyMonitor;
-    bool m_arrivalPending = false;
-    bool m_removalPending = false;
+    DeviceChangeSchedule m_deviceChanges;
+    QTimer m_arrivalTimer;
     bool m_toldKeyboardDenied = false;
     QPointer<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_trayMenu;

@@ -9,12 +9,12 @@
 #include "FolderSnapshot.h"
 #include "ModalAnswers.h"
 #include "controls/CEditHelper.h"
-#include "controls/ProgramFolder.h"
+#include "controls/QtUserPrompts.h"
 #include "controls/SkinFolder.h"
 #include "keys/Configuration.h"
 #include "keys/KeymapFile.h"
-#include "controls/QtUserPrompts.h"
 #include "profiles/CConfigureDlg.h"
+#include "qt/ProgramFolder.h"
 #include "support/QtTestApplication.h"
 #include "support/TempFolder.h"
 
@@ -33,7 +33,7 @@ struct WithApplication {
     WithApplication() { testing::TestApplication(); }
 };
 
-class ConfigureDialogTest : private WithApplication, public ::testing::Test {
+class CConfigureDlgTest : private WithApplication, public ::testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directories(ProfileFolder()); }
 
@@ -100,7 +100,7 @@ protected:
     std::unique_ptr<CConfigureDlg> dialog;
 };
 
-TEST_F(ConfigureDialogTest, OpensOverTheMainWindowsCornerShowingTheFolderSorted) {
+TEST_F(CConfigureDlgTest, OpensOverTheMainWindowsCornerShowingTheFolderSorted) {
     WriteProfile("beta", 2);
     WriteProfile("Alpha", 1);
     WriteProfile("Profile001", 3);
@@ -116,7 +116,7 @@ TEST_F(ConfigureDialogTest, OpensOverTheMainWindowsCornerShowingTheFolderSorted)
     EXPECT_EQ(List().CurSel(), -1) << "opening selects nothing";
 }
 
-TEST_F(ConfigureDialogTest, PaintsItsDecorationsAndLetsTheBackgroundShowThroughTheList) {
+TEST_F(CConfigureDlgTest, PaintsItsDecorationsAndLetsTheBackgroundShowThroughTheList) {
     WriteProfile("Alpha", 1);
     Open();
     const SkinFolder skin(ProgramFolderOfThisProcess(), "Config");
@@ -146,7 +146,7 @@ TEST_F(ConfigureDialogTest, PaintsItsDecorationsAndLetsTheBackgroundShowThroughT
         << "the row's name is drawn";
 }
 
-TEST_F(ConfigureDialogTest, TheCloseAreaStartsAtY11AndEndsAt262And24) {
+TEST_F(CConfigureDlgTest, TheCloseAreaStartsAtY11AndEndsAt262And24) {
     Open();
     Click(248, 10);
     Click(263, 24);
@@ -156,7 +156,7 @@ TEST_F(ConfigureDialogTest, TheCloseAreaStartsAtY11AndEndsAt262And24) {
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(ConfigureDialogTest, NewTwiceMakesTwoEmptyProfiles) {
+TEST_F(CConfigureDlgTest, NewTwiceMakesTwoEmptyProfiles) {
     Open();
     Click(13, 576);  // just left of the New area
     EXPECT_TRUE(Rows().isEmpty());
@@ -169,7 +169,7 @@ TEST_F(ConfigureDialogTest, NewTwiceMakesTwoEmptyProfiles) {
     EXPECT_TRUE(answers.shown().empty());
 }
 
-TEST_F(ConfigureDialogTest, CopyFromTheListsMenuCopiesTheSelectedProfile) {
+TEST_F(CConfigureDlgTest, CopyFromTheListsMenuCopiesTheSelectedProfile) {
     WriteProfile("Profile001", 5);
     Open();
     ClickRow(0);
@@ -185,7 +185,7 @@ TEST_F(ConfigureDialogTest, CopyFromTheListsMenuCopiesTheSelectedProfile) {
     EXPECT_EQ(FileBytes(ProfileFile("复制 Profile001")), Pattern(keymap_file::kSize, 5));
 }
 
-TEST_F(ConfigureDialogTest, TheMenuActsOnTheProfileRightClicked) {
+TEST_F(CConfigureDlgTest, TheMenuActsOnTheProfileRightClicked) {
     WriteProfile("Alpha", 1);
     WriteProfile("Beta", 2);
     Open();
@@ -197,7 +197,7 @@ TEST_F(ConfigureDialogTest, TheMenuActsOnTheProfileRightClicked) {
     EXPECT_TRUE(std::filesystem::exists(ProfileFile("Alpha")));
 }
 
-TEST_F(ConfigureDialogTest, TheMenuOpensOverAnEmptyPartOfTheListButNotOverTheEdit) {
+TEST_F(CConfigureDlgTest, TheMenuOpensOverAnEmptyPartOfTheListButNotOverTheEdit) {
     WriteProfile("Alpha", 1);
     WriteProfile("Beta", 2);
     Open();
@@ -218,7 +218,7 @@ TEST_F(ConfigureDialogTest, TheMenuOpensOverAnEmptyPartOfTheListButNotOverTheEdi
     EXPECT_TRUE(answers.shown().empty()) << "the profile menu does not open over the edit";
 }
 
-TEST_F(ConfigureDialogTest, EnterAcceptsARenameOntoAnotherNameAndKeepsTheDialogOpen) {
+TEST_F(CConfigureDlgTest, EnterAcceptsARenameOntoAnotherNameAndKeepsTheDialogOpen) {
     WriteProfile("Alpha", 1);
     WriteProfile("Beta", 2);
     Open();
@@ -238,7 +238,7 @@ TEST_F(ConfigureDialogTest, EnterAcceptsARenameOntoAnotherNameAndKeepsTheDialogO
     EXPECT_TRUE(answers.shown().empty());
 }
 
-TEST_F(ConfigureDialogTest, EscapeCancelsAnOpenRenameAndOtherwiseClosesTheDialog) {
+TEST_F(CConfigureDlgTest, EscapeCancelsAnOpenRenameAndOtherwiseClosesTheDialog) {
     WriteProfile("Alpha", 1);
     Open();
     const auto before = testing::SnapshotTree(data.path());
@@ -254,7 +254,7 @@ TEST_F(ConfigureDialogTest, EscapeCancelsAnOpenRenameAndOtherwiseClosesTheDialog
     EXPECT_EQ(testing::SnapshotTree(data.path()), before);
 }
 
-TEST_F(ConfigureDialogTest, ClosingWithARenameOpenKeepsTheTypedName) {
+TEST_F(CConfigureDlgTest, ClosingWithARenameOpenKeepsTheTypedName) {
     WriteProfile("Alpha", 1);
     Open();
     TypeName(0, QStringLiteral("Omega"));
@@ -264,7 +264,7 @@ TEST_F(ConfigureDialogTest, ClosingWithARenameOpenKeepsTheTypedName) {
     EXPECT_FALSE(std::filesystem::exists(ProfileFile("Alpha")));
 }
 
-TEST_F(ConfigureDialogTest, AClickOnNewWithARenameOpenRenamesFirst) {
+TEST_F(CConfigureDlgTest, AClickOnNewWithARenameOpenRenamesFirst) {
     WriteProfile("Alpha", 1);
     WriteProfile("Zeta", 2);
     Open();
@@ -277,7 +277,7 @@ TEST_F(ConfigureDialogTest, AClickOnNewWithARenameOpenRenamesFirst) {
     EXPECT_FALSE(std::filesystem::exists(ProfileFile("Zeta")));
 }
 
-TEST_F(ConfigureDialogTest, DeleteKeepsTheLastProfileAndAsksBeforeRemovingAnother) {
+TEST_F(CConfigureDlgTest, DeleteKeepsTheLastProfileAndAsksBeforeRemovingAnother) {
     WriteProfile("Alpha", 1);
     Open();
     ClickRow(0);
@@ -307,7 +307,7 @@ TEST_F(ConfigureDialogTest, DeleteKeepsTheLastProfileAndAsksBeforeRemovingAnothe
     EXPECT_EQ(answers.unanswered(), 0u);
 }
 
-TEST_F(ConfigureDialogTest, SaveAndLoadAskForBinFilesStartingInTheDataFolder) {
+TEST_F(CConfigureDlgTest, SaveAndLoadAskForBinFilesStartingInTheDataFolder) {
     WriteProfile("Profile001", 1);
     configuration->image.bytes()[100] = 0x5A;
     configuration->records[7].kind = 0x42;

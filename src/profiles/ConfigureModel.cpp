@@ -1,4 +1,4 @@
-#include "profiles/ConfigureDialogModel.h"
+#include "profiles/ConfigureModel.h"
 
 #include <utility>
 
@@ -18,7 +18,7 @@ ConfigureClick HitTestConfigure(int x, int y) {
     return ConfigureClick::None;
 }
 
-ConfigureAction ConfigureDialogModel::LeftButtonUp(int x, int y,
+ConfigureAction ConfigureModel::LeftButtonUp(int x, int y,
                                                    std::optional<std::size_t> selection) {
     switch (HitTestConfigure(x, y)) {
     case ConfigureClick::Close:
@@ -33,7 +33,7 @@ ConfigureAction ConfigureDialogModel::LeftButtonUp(int x, int y,
     return ConfigureAction::None;
 }
 
-ConfigureAction ConfigureDialogModel::Command(int command, std::optional<std::size_t> selection) {
+ConfigureAction ConfigureModel::Command(int command, std::optional<std::size_t> selection) {
     m_profiles.list().Select(selection);
     // Ignored: each command has told the user of its failure through the prompts already.
     switch (command) {
@@ -58,7 +58,7 @@ ConfigureAction ConfigureDialogModel::Command(int command, std::optional<std::si
     return ConfigureAction::ShowList;
 }
 
-ConfigureAction ConfigureDialogModel::Renamed(std::size_t editStartIndex, std::string typed) {
+ConfigureAction ConfigureModel::Renamed(std::size_t editStartIndex, std::string typed) {
     if (m_profiles.list().AcceptEdit(editStartIndex, std::move(typed))) {
         static_cast<void>(m_profiles.OnProfileRenamed(editStartIndex));  // ignored: told
     } else {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "macros/MacroManagerLayout.h"
+#include "macros/MacroRecordLayout.h"
 
 namespace solvane {
 namespace {
 
 using namespace macro_layout;
 
-std::vector<int> States(const MacroManagerHotAreas& areas) {
+std::vector<int> States(const MacroRecordHotAreas& areas) {
     std::vector<int> states;
     for (const HotArea& area : areas.areas()) {
         states.push_back(area.state);
@@ -16,7 +16,7 @@ std::vector<int> States(const MacroManagerHotAreas& areas) {
 }
 
 TEST(MacroManagerHotAreasTest, ButtonsLightUnderThePointerAndTheBackgroundDrags) {
-    MacroManagerHotAreas areas;
+    MacroRecordHotAreas areas;
     // Edges belong to the area: the record button's right-bottom corner lights it alone.
     auto hover = areas.MouseMove(379, 124);
     EXPECT_TRUE(hover.repaint);
@@ -43,7 +43,7 @@ TEST(MacroManagerHotAreasTest, ButtonsLightUnderThePointerAndTheBackgroundDrags)
 }
 
 TEST(MacroManagerHotAreasTest, AClickIsRememberedAsTheAreaUnderThePointer) {
-    MacroManagerHotAreas areas;
+    MacroRecordHotAreas areas;
     EXPECT_EQ(areas.Click(20, 368), kNewButton);
     EXPECT_EQ(areas.Click(78, 380), std::nullopt) << "between new and delete";
     EXPECT_EQ(areas.Click(296, 329), kLoopBox);

@@ -12,9 +12,9 @@
 
 #include "common/Result.h"
 #include "common/SortedList.h"
+#include "common/UserPrompts.h"
 #include "macros/MacroEditBuffers.h"
 #include "macros/MacroEventItems.h"
-#include "common/UserPrompts.h"
 #include "macros/MacroKeyHook.h"
 #include "macros/MacroRecord.h"
 
@@ -62,10 +62,10 @@ using MacroClock = std::function<std::chrono::steady_clock::time_point()>;
 //
 // The named working records always match the name list item for item, and the selected record
 // always holds the edit buffers: every change is stored at once.
-class MacroManager {
+class MacroRecordModel {
 public:
-    MacroManager(UserPrompts& prompts, MacroKeyHook& keyHook,
-                 MacroClock clock = [] { return std::chrono::steady_clock::now(); });
+    MacroRecordModel(UserPrompts& prompts, MacroKeyHook& keyHook,
+                     MacroClock clock = [] { return std::chrono::steady_clock::now(); });
 
     // The dialog opens: the working copy becomes the store, the first macro is selected. Named
     // records keep their numbers (keys refer to macros by number); named records after an empty

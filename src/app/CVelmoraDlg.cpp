@@ -1,0 +1,633 @@
+#include "app/CVelmoraDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QSystemTrayIcon>
+
+#include <algorithm>
+#include <chrono>
+
+#include "app/MainWindowText.h"
+#include "app/SplashScreen.h"
+#include "controls/CBitSlider.h"
+#include "keys/ApplyAssignment.h"
+#include "keys/ConfigurationUpdates.h"
+#include "platform/DeviceWatch.h"
+#include "platform/KeyMonitor.h"
+#include "qt/WindowMessages.h"
+
+namespace solvane {
+namespace {
+
+using namespace mainwindow;
+namespace text = mainwindow_text;
+
+constexpr int kSpeedMaximum = 9;
+constexpr int kBrightnessMaximum = 50;
+constexpr int kReportRateMaximum = 3;
+// The profile manager's state is taken over this long after it closed.
+constexpr int kAfterProfilesMs = 50;
+constexpr int kBusyRepaintMs = 50;
+// What the two long transfers pause in all: the progress bar's scale.
+constexpr int kSavePauseMs = 2638;
+constexpr int kFactoryResetPauseMs = 1025;
+// The balloon's wParam that asks for the no-keyboard balloon.
+constexpr qint64 kNoKeyboardBalloon = 15;
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// What went wrong with a transfer, then the transport's own reason on a line of its own.
+std::string Failure(std::string_view what, const Status& status) {
+    std::string message(what);
+    switch (status.code()) {
+        case ErrorCode::NoKeyboard:
+            return message + std::string(text::kNoKeyboard);
+        case ErrorCode::Disconnected:
+            return message + std::string(text::kDisconnected) + status.message();
+        case ErrorCode::Timeout:
+            return message + std::string(text::kNoAnswer) + status.message();
+        default:
+            return message + status.message();
+    }
+}
+
+std::chrono::milliseconds Now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+}  // namespace
+
+CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainWindowOptions options,
+                         QWidget* parent)
+    : SkinnedDialog(SkinFolder(session.folders().program, ""), std::string(kBackground), services.images, parent),
+      m_session(session),
+      m_services(services),
+      m_options(std::move(options)),
+      m_model(session.configuration()),
+      m_deviceChanges(&Now, std::chrono::milliseconds(m_options.arrivalSettleMs)) {
+    setWindowTitle(FromUtf8(text::kTitle));
+    setWindowFlag(Qt::Window);
+    setMouseTracking(true);
+    m_busyTimer.setInterval(kBusyRepaintMs);
+    connect(&m_busyTimer, &QTimer::timeout, this, [this] { update(); });
+    connect(&m_transfer, &BackgroundTransfer::finished, this, &CVelmoraDlg::TransferEnded);
+    m_arrivalTimer.setSingleShot(true);
+    connect(&m_arrivalTimer, &QTimer::timeout, this, [this] {
+        if (m_deviceChanges.TakeSettledArrival()) {
+            OnArrivalSettled();
+        } else {
+            ArmArrivalTimer();
+        }
+    });
+}
+
+CVelmoraDlg::~CVelmoraDlg() {
+    m_transfer.Join();
+    if (m_tray) {
+        m_tray->hide();
+    }
+}
+
+CBitSlider* CVelmoraDlg::slider(int controlId) const {
+    switch (controlId) {
+        case IDC_SPEED_SLIDER:
+            return m_speedSlider;
+        case IDC_BRIGHTNESS_SLIDER:
+            return m_brightnessSlider;
+        default:
+            return m_reportRateSlider;
+    }
+}
+
+void CVelmoraDlg::Initialise() {
+    m_speedSlider = new CBitSlider(this);
+    m_brightnessSlider = new CBitSlider(this);
+    m_reportRateSlider = new CBitSlider(this);
+    StartSkin();
+    if (m_services.deviceWatch != nullptr) {
+        connect(m_services.deviceWatch, &DeviceWatch::arrived, this, &CVelmoraDlg::OnUsbArrived);
+        connect(m_services.deviceWatch, &DeviceWatch::removed, this, &CVelmoraDlg::OnUsbRemoved);
+    }
+    m_model.CollapseAll();
+    SetUpSlider(m_speedSlider, IDC_SPEED_SLIDER, kSpeedMaximum, kSpeedSliderAt);
+    SetUpSlider(m_brightnessSlider, IDC_BRIGHTNESS_SLIDER, kBrightnessMaximum, kBrightnessSliderAt);
+    if (m_options.showSplash) {
+        CSplashScreen splash(SkinFolder(m_session.folders().program, "").Find("SplashScreen.png").value_or(""));
+        splash.exec();
+    }
+    SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
+
+    for (const Status& problem : m_session.StartUp()) {
+        Tell(text::kTitle, problem.message());
+    }
+    // The sliders show the values keymap.bin brought until the keyboard's own arrive.
+    SetSlidersFromImage();
+    SetUpTray();
+    TellIfKeyboardDenied();
+    m_model.setCurrentSlot(kNoSlot);
+
+    if (m_session.TakeReadBackTurn()) {
+        auto job = std::make_shared<ReadBackJob>();
+        job->image = m_session.configuration().image;
+        StartTransfer(
+            [this, job] {
+                m_session.RunReadBack(*job);
+                return job->status;
+            },
+            0,
+            [this, job](const Status&) {
+                m_session.TakeOverReadBack(*job);
+                SendWindowMessage(this, WM_READBACK_DONE, 0, 0);
+            });
+    }
+    if (m_services.keyMonitor != nullptr) {
+        connect(m_services.keyMonitor, &KeyMonitor::keyPressed, this,
+                [this](std::uint8_t key) { PostWindowMessage(this, WM_LAUNCH_KEY, key, 0); });
+        m_services.keyMonitor->Start();
+    }
+    if (m_session.link().IsOpen() || m_tray == nullptr) {
+        show();
+    }
+    Refresh();
+}
+
+void CVelmoraDlg::SetUpTray() {
+    if (!m_options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
+        return;
+    }
+    QIcon icon;
+    if (auto logo = SkinFolder(m_session.folders().program, "").Find(std::string(kLogo.name))) {
+        icon = QIcon(QString::fromStdString(logo->string()));
+    }
+    m_tray = new QSystemTrayIcon(icon, this);
+    m_tray->setToolTip(FromUtf8(text::kTitle));
+    m_trayMenu = std::make_unique<QMenu>();
+    m_trayMenu->addAction(FromUtf8(text::kExit), this, &CVelmoraDlg::EndProgram);
+    m_tray->setContextMenu(m_trayMenu.get());
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick) {
+            ShowFromTray();
+        }
+    });
+    m_tray->show();
+}
+
+void CVelmoraDlg::TellIfKeyboardDenied() {
+    if (m_session.connection().code() != ErrorCode::PermissionDenied || m_session.link().IsOpen()) {
+        return;
+    }
+    if (m_tray) {
+        m_tray->setToolTip(FromUtf8(text::kTitle) + QStringLiteral("\n") + FromUtf8(text::kKeyboardDenied));
+    }
+    if (!m_toldKeyboardDenied) {
+        m_toldKeyboardDenied = true;
+        Tell(text::kTitle, text::kKeyboardDenied);
+    }
+}
+
+void CVelmoraDlg::ShowFromTray() {
+    if (m_session.link().IsOpen()) {
+        showNormal();
+        raise();
+        activateWindow();
+    } else {
+        PostWindowMessage(this, WM_SHOW_NO_KEYBOARD, kNoKeyboardBalloon, 0);
+    }
+}
+
+void CVelmoraDlg::EndProgram() {
+    m_transfer.Join();
+    QApplication::quit();
+}
+
+void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
+    m_services.prompts.ShowMessage(caption, message);
+}
+
+// ---- painting and the sliders ------------------------------------------------------------
+
+void CVelmoraDlg::PaintSkin(Canvas& canvas) { PaintMainWindow(canvas, m_model, Extras()); }
+
+MainWindowExtras CVelmoraDlg::Extras() const {
+    MainWindowExtras extras;
+    auto look = [](const CBitSlider* slider) {
+        SliderLook look;
+        if (slider != nullptr) {
+            const QRect r = slider->geometry();
+            look.rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+            look.thumb = slider->ThumbPoint();
+            look.value = slider->value();
+        }
+        return look;
+    };
+    extras.speed = look(m_speedSlider);
+    extras.brightness = look(m_brightnessSlider);
+    extras.reportRate = look(m_reportRateSlider);
+    extras.supportUrl = m_options.supportUrl;
+    if (m_busy && m_busyExpectedPauseMs > 0) {
+        extras.progress = std::clamp(
+            static_cast<double>(m_session.pausedMs() - m_busyStartPausedMs) / m_busyExpectedPauseMs, 0.0, 1.0);
+    }
+    return extras;
+}
+
+void CVelmoraDlg::SetUpSlider(CBitSlider* slider, int controlId, int maximum, Point at) {
+    slider->setGeometry(at.x, at.y, kSliderWidth, kSliderHeight);
+    slider->CreateThumb();
+    slider->LoadSkin();
+    slider->SetThumbOffset(0);
+    slider->setRange(0, maximum);
+    slider->setSingleStep(1);
+    slider->setPageStep(1);
+    slider->SetCtrlId(controlId);
+    slider->SetOwner(this);
+    slider->hide();
+    connect(slider, &QSlider::valueChanged, this, [this, controlId](int value) {
+        if (!m_settingSliders) {
+            m_model.SliderMoved(controlId == IDC_SPEED_SLIDER        ? PanelSlider::Speed
+                                : controlId == IDC_BRIGHTNESS_SLIDER ? PanelSlider::Brightness
+                                                                     : PanelSlider::ReportRate,
+                                value);
+        }
+    });
+}
+
+void CVelmoraDlg::OnSliderDraw(int controlId) {
+    const int index = controlId == IDC_SPEED_SLIDER ? 0 : controlId == IDC_BRIGHTNESS_SLIDER ? 1 : 2;
+    const CBitSlider* target = slider(controlId);
+    if (target->value() != m_lastSliderPosition[index]) {
+        m_lastSliderPosition[index] = target->value();
+        update();
+    }
+}
+
+void CVelmoraDlg::SetSlidersFromImage() {
+    const DeviceImage& image = m_session.configuration().image;
+    // The sliders follow the image here; only the user's moves go the other way.
+    m_settingSliders = true;
+    m_brightnessSlider->setValue(image.lighting().brightness);
+    m_speedSlider->setValue(image.lighting().speed);
+    m_reportRateSlider->setValue(image.reportRateStep());
+    m_settingSliders = false;
+}
+
+void CVelmoraDlg::LayoutSliders() {
+    const SliderVisibility visible = m_model.Sliders();
+    m_speedSlider->setVisible(visible.speed);
+    m_brightnessSlider->setVisible(visible.brightness);
+    if (visible.reportRate) {
+        // The slider follows its section as the sections above it open and close.
+        const PanelLayout layout = m_model.layout();
+        const int origin = layout.At(kReportRateSection.header).top;
+        if (origin != m_reportRateSliderOrigin) {
+            const Point at = layout.At(kReportRateSliderAt);
+            m_reportRateSlider->setGeometry(at.x, at.y, kSliderWidth, kSliderHeight);
+            m_reportRateSlider->CreateThumb();
+            m_reportRateSlider->LoadSkin();
+            m_reportRateSliderOrigin = origin;
+        }
+        m_reportRateSlider->SetCtrlId(IDC_REPORT_RATE_SLIDER);
+    }
+    m_reportRateSlider->setVisible(visible.reportRate);
+}
+
+void CVelmoraDlg::Refresh() {
+    if (m_speedSlider != nullptr) {
+        LayoutSliders();
+    }
+    update();
+}
+
+// ---- messages and input ------------------------------------------------------------------
+
+bool CVelmoraDlg::event(QEvent* event) {
+    if (WindowMessage* message = WindowMessage::From(event)) {
+        switch (message->Message()) {
+            case WM_SLIDER_DRAW:
+                OnSliderDraw(static_cast<int>(message->WParam()));
+                return true;
+            case WM_READBACK_DONE:
+                ReadBackDone(message->LParam());
+                return true;
+            case WM_LAUNCH_KEY:
+                // Ignored: a launch that fails is the desktop's to report.
+                static_cast<void>(LaunchFromKey(m_session.configuration().records,
+                                                static_cast<std::uint8_t>(message->WParam() & 0xFF),
+                                                m_services.launcher));
+                return true;
+            case WM_SHOW_NO_KEYBOARD:
+                if (message->WParam() == kNoKeyboardBalloon && m_tray) {
+                    m_tray->showMessage(FromUtf8(text::kBalloonTitle), FromUtf8(text::kNoKeyboard), QSystemTrayIcon::Information);
+                }
+                return true;
+            default:
+                break;
+        }
+    }
+    return SkinnedDialog::event(event);
+}
+
+void CVelmoraDlg::mousePressEvent(QMouseEvent* event) {
+    if (m_busy || event->button() != Qt::LeftButton) {
+        return;
+    }
+    m_leftButtonHeld = true;
+    m_pressGlobal = event->globalPosition().toPoint();
+    m_model.LeftButtonDown();
+}
+
+void CVelmoraDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    m_leftButtonHeld = false;
+    if (m_busy) {
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    ClickAt(p.x(), p.y());
+}
+
+void CVelmoraDlg::ClickAt(int x, int y) {
+    const MainWindowAction action = m_model.LeftButtonUp(x, y);
+    Refresh();
+    RunAction(action);
+}
+
+void CVelmoraDlg::mouseMoveEvent(QMouseEvent* event) {
+    if (m_busy) {
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    const MouseMoveResult result = m_model.MouseMove(p.x(), p.y(), m_leftButtonHeld);
+    if (result.startDrag) {
+        m_leftButtonHeld = false;
+        // The window follows the pointer from where the button went down.
+        StartWindowDrag(m_pressGlobal);
+    }
+    if (result.repaint) {
+        Refresh();
+    }
+}
+
+void CVelmoraDlg::keyPressEvent(QKeyEvent* event) {
+    // Enter, Escape and F1 do nothing here; nothing else is typed into the window.
+    event->accept();
+}
+
+void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint p = event->pos();
+    if (m_busy || m_model.HitTestPanel(p.x(), p.y()) != region::kNone || HitTestKey(p.x(), p.y()) != kNoSlot) {
+        return;
+    }
+    // A caption-less window has no system menu; the About box is reached from here.
+    QMenu menu(this);
+    menu.addAction(FromUtf8(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
+    menu.exec(event->globalPos());
+}
+
+void CVelmoraDlg::focusOutEvent(QFocusEvent* event) {
+    SkinnedDialog::focusOutEvent(event);
+    update();
+}
+
+void CVelmoraDlg::closeEvent(QCloseEvent* event) {
+    event->accept();
+    EndProgram();
+}
+
+void CVelmoraDlg::ShowAbout() {
+    QMessageBox about(this);
+    about.setWindowTitle(FromUtf8(text::kAboutTitle));
+    about.setText(FromUtf8(text::kAboutText));
+    about.setIconPixmap(windowIcon().pixmap(32, 32));
+    about.addButton(FromUtf8(text::kAboutButton), QMessageBox::AcceptRole);
+    about.exec();
+}
+
+// ---- actions -----------------------------------------------------------------------------
+
+void CVelmoraDlg::RunAction(MainWindowAction action) {
+    switch (action) {
+        case MainWindowAction::None:
+            break;
+        case MainWindowAction::Hide:
+            if (m_tray) {
+                hide();
+            } else {
+                showMinimized();
+            }
+            break;
+        case MainWindowAction::Close:
+            EndProgram();
+            break;
+        case MainWindowAction::OpenMacroManager:
+            OpenMacroManager();
+            break;
+        case MainWindowAction::OpenProfiles:
+            OpenProfiles();
+            break;
+        case MainWindowAction::FactoryReset:
+            FactoryReset();
+            break;
+        case MainWindowAction::Save:
+            Save();
+            break;
+        case MainWindowAction::OpenKeyDialog:
+            OpenKeyDialog();
+            break;
+        case MainWindowAction::OpenWebPage:
+            OpenWebPage();
+            break;
+        case MainWindowAction::LaunchUpdater:
+            LaunchUpdater();
+            break;
+    }
+}
+
+void CVelmoraDlg::OpenKeyDialog() {
+    Configuration& c = m_session.configuration();
+    AssignmentDraft& draft = m_session.draft();
+    const std::uint8_t slot = m_model.currentSlot();
+    if (auto prepared = PrepareAssignment(draft, c, slot, m_session.keymapPath()); !prepared) {
+        Tell(text::kTitle, prepared.message());
+    }
+    if (!m_services.dialogs.RunKeyAssignment(this, draft)) {
+        return;
+    }
+    if (auto done = CompleteAssignment(draft, c, m_session.macros(), m_session.keymapPath()); !done) {
+        Tell(text::kTitle, done.message());
+    }
+    Refresh();
+}
+
+void CVelmoraDlg::OpenMacroManager() {
+    if (!m_services.dialogs.RunMacroManager(this, m_session.macros())) {
+        return;
+    }
+    if (auto done = CompleteMacroEditing(m_session.macros(), m_session.configuration(), m_session.keymapPath(),
+                                         m_session.macroPath());
+        !done) {
+        Tell(text::kTitle, done.message());
+    }
+    Refresh();
+}
+
+void CVelmoraDlg::OpenProfiles() {
+    m_services.dialogs.RunProfileManager(this, frameGeometry());
+    QTimer::singleShot(kAfterProfilesMs, this, [this] { SendWindowMessage(this, WM_READBACK_DONE, 0, 1); });
+}
+
+void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseMs,
+                                std::function<void(const Status&)> done) {
+    m_busy = true;
+    m_deviceChanges.TransferStarted();
+    m_busyStartPausedMs = m_session.pausedMs();
+    m_busyExpectedPauseMs = expectedPauseMs;
+    m_transferDone = std::move(done);
+    setCursor(Qt::BusyCursor);
+    m_busyTimer.start();
+    // The window takes no input while a transfer runs, so none is running now.
+    m_transfer.Start(std::move(work));
+    update();
+}
+
+void CVelmoraDlg::TransferEnded(const Status& status) {
+    m_busy = false;
+    m_busyTimer.stop();
+    unsetCursor();
+    const DeviceChangeSchedule::AfterTransfer after = m_deviceChanges.TransferEnded();
+    // A device that went away meanwhile, or took the keyboard with it, closes the handle now that
+    // the transfer no longer uses it.
+    if (after.closeKeyboard || status.code() == ErrorCode::Disconnected) {
+        m_session.Removed();
+    }
+    if (auto done = std::move(m_transferDone)) {
+        done(status);
+    }
+    Refresh();
+    emit transferFinished();
+    if (after.arrival) {
+        OnArrivalSettled();
+    } else {
+        ArmArrivalTimer();
+    }
+}
+
+void CVelmoraDlg::Save() {
+    auto toSend = std::make_shared<DeviceImage>(m_session.PrepareSave());
+    StartTransfer([this, toSend] { return m_session.RunSave(*toSend); }, kSavePauseMs + 5,
+                  [this](const Status& status) {
+                      if (!status) {
+                          Tell(text::kSaveCaption, Failure(text::kSaveFailed, status));
+                      }
+                  });
+}
+
+void CVelmoraDlg::FactoryReset() {
+    if (!m_services.prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
+        return;
+    }
+    m_model.CollapseAll();
+    auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
+    StartTransfer([this, readBack] { return m_session.RunFactoryReset(*readBack); }, kFactoryResetPauseMs,
+                  [this, readBack](const Status& status) {
+                      const Status records = m_session.FinishFactoryReset(*readBack);
+                      SetSlidersFromImage();
+                      if (!status) {
+                          Tell(text::kFactoryResetCaption, Failure(text::kFactoryResetFailed, status));
+                      } else if (!records) {
+                          Tell(text::kFactoryResetCaption, records.message());
+                      }
+                  });
+}
+
+void CVelmoraDlg::ReadBackDone(qint64 lParam) {
+    SetSlidersFromImage();
+    const ReadBackOutcome outcome = m_session.ReadBackDone(lParam == 0);
+    SetSlidersFromImage();
+    Refresh();
+    if (!outcome.saved) {
+        Tell(text::kTitle, outcome.saved.message());
+    }
+    if (lParam == 0 && outcome.offerFirmwareUpdate) {
+        CheckFirmwareVersion();
+    }
+}
+
+void CVelmoraDlg::CheckFirmwareVersion() {
+    if (!m_session.FirmwareUpdateOffered()) {
+        return;
+    }
+    if (m_services.prompts.AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
+        LaunchUpdater();
+    }
+}
+
+void CVelmoraDlg::LaunchUpdater() {
+    // Ignored: the updater is a program of its own; a missing one is the desktop's to report.
+    static_cast<void>(m_services.launcher.StartProgram(m_session.updaterPath(), m_session.folders().program));
+}
+
+void CVelmoraDlg::OpenWebPage() {
+    if (!m_options.supportUrl.isEmpty()) {
+        // Ignored: the browser is the desktop's to start and to report on.
+        static_cast<void>(m_services.launcher.OpenWebPage(m_options.supportUrl.toStdString()));
+    }
+}
+
+// ---- device changes ----------------------------------------------------------------------
+
+void CVelmoraDlg::OnUsbArrived() {
+    m_deviceChanges.Arrived();
+    if (!m_arrivalTimer.isActive()) {
+        ArmArrivalTimer();
+    }
+}
+
+void CVelmoraDlg::ArmArrivalTimer() {
+    if (const auto wait = m_deviceChanges.UntilArrival()) {
+        m_arrivalTimer.start(static_cast<int>(wait->count()));
+    }
+}
+
+void CVelmoraDlg::OnArrivalSettled() {
+    if (m_session.link().IsOpen()) {
+        return;
+    }
+    auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
+    auto reconnection = std::make_shared<Reconnection>();
+    StartTransfer(
+        [this, readBack, reconnection] {
+            *reconnection = m_session.ReconnectAfterArrival(*readBack);
+            return Status::Ok();
+        },
+        0,
+        [this, readBack, reconnection](const Status&) {
+            m_session.TakeOverArrival(*reconnection, *readBack);
+            if (reconnection->outcome != ArrivalOutcome::Reconnected) {
+                TellIfKeyboardDenied();
+                return;
+            }
+            if (m_tray) {
+                m_tray->setToolTip(FromUtf8(text::kTitle));
+            }
+            SetSlidersFromImage();
+            if (m_services.keyMonitor != nullptr) {
+                m_services.keyMonitor->Start();
+            }
+            CheckFirmwareVersion();
+        });
+}
+
+void CVelmoraDlg::OnUsbRemoved() {
+    if (m_deviceChanges.Removed()) {
+        m_session.Removed();
+    }
+}
+
+}  // namespace solvane
