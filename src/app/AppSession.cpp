@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/FirmwareCheck.h"
+#include "keys/ApplyAssignment.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
 #include "link/DeviceChange.h"
@@ -14,6 +15,9 @@ namespace solvane {
 namespace {
 
 constexpr const char* kUpdaterName = "Solvane_Update";
+// Another program holds the data folder for the moment of a save; the window waits this long at
+// most before it says so instead of freezing.
+constexpr auto kFolderPatience = std::chrono::seconds(5);
 
 }  // namespace
 
@@ -28,8 +32,10 @@ AppSession::AppSession(HidTransport& transport, PauseFunction pause, AppFolders 
                  *paused += ms;
              }),
       m_configuration(std::make_unique<Configuration>()),
-      m_macros(std::make_unique<MacroStore>()) {
+      m_macros(std::make_unique<MacroStore>()),
+      m_sync(m_folders.data, keymapPath(), macroPath()) {
     std::memset(static_cast<void*>(m_macros->data()), 0, sizeof(MacroStore));
+    m_sync.setWaiting({nullptr, kFolderPatience});
 }
 
 AppSession::~AppSession() = default;
@@ -47,11 +53,22 @@ std::vector<Status> AppSession::StartUp() {
     };
     m_driverVersion = LoadDriverVersion(m_folders.program / ver_file::kFileName);
     note(PrepareProfileFolder(m_folders.data).status());
-    note(LoadMacroFile(macroPath(), *m_macros));
+    // The files are created when missing: a change to the folder like any other.
+    auto lock = m_sync.Lock();
+    note(lock.status());
+    if (Status loaded = LoadMacroFile(macroPath(), *m_macros); loaded) {
+        m_sync.NoteMacros(*m_macros);
+    } else {
+        note(std::move(loaded));
+    }
     m_connection = m_link.Connect();
     Configuration& c = *m_configuration;
     c.marks.fill(0);
-    note(LoadKeymapAtStartUp(keymapPath(), c.image, c.records));
+    if (Status loaded = LoadKeymapAtStartUp(keymapPath(), c.image, c.records); loaded) {
+        m_sync.NoteKeymap(c);
+    } else {
+        note(std::move(loaded));
+    }
     return problems;
 }
 
@@ -80,10 +97,106 @@ void AppSession::TakeOverReadBack(const ReadBackJob& job) {
 
 ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
     ReadBackOutcome outcome;
-    outcome.saved = CompleteReadBack(*m_configuration, keymapPath());
     outcome.offerFirmwareUpdate = fromKeyboard && m_link.IsOpen() && FirmwareUpdateOffered();
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        outcome.saved = lock.status();
+        return outcome;
+    }
+    // After the keyboard's read-back the keys other programs set are taken over; a loaded
+    // profile is what the user asked for, whole.
+    Result<FolderChanges> taken = fromKeyboard ? m_sync.TakeOver(*m_configuration, *m_macros)
+                                               : m_sync.TakeOverMacros(*m_macros);
+    if (!taken) {
+        outcome.saved = taken.status();
+        return outcome;
+    }
+    outcome.saved = CompleteReadBack(*m_configuration, keymapPath());
+    if (outcome.saved) {
+        m_sync.NoteKeymap(*m_configuration);
+    }
     return outcome;
 }
+
+Result<FolderChanges> AppSession::TakeOverChanges() {
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    return m_sync.TakeOver(*m_configuration, *m_macros);
+}
+
+Status AppSession::PrepareKeyAssignment(std::uint8_t slot) {
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
+        return taken.status();
+    }
+    std::error_code error;
+    const bool existed = std::filesystem::exists(keymapPath(), error);
+    Status prepared = PrepareAssignment(m_draft, *m_configuration, slot, keymapPath());
+    if (prepared && !existed) {
+        m_sync.NoteKeymap(*m_configuration);  // made from memory just now
+    }
+    return prepared;
+}
+
+Status AppSession::CompleteKeyAssignment() {
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
+        return taken.status();
+    }
+    Status done = CompleteAssignment(m_draft, *m_configuration, *m_macros, keymapPath());
+    if (done) {
+        m_sync.NoteKeymap(*m_configuration);
+    }
+    return done;
+}
+
+Result<MacroSaveOutcome> AppSession::CompleteMacroEditing(bool replaceTheirs) {
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    if (!replaceTheirs) {
+        auto changed = m_sync.MacroFileChanged();
+        if (!changed) {
+            return changed.status();
+        }
+        if (changed.value()) {
+            return MacroSaveOutcome::ChangedMeanwhile;
+        }
+    }
+    // The macros are the manager's; the rest of keymap.bin follows what others changed.
+    if (auto taken = m_sync.TakeOverKeymap(*m_configuration); !taken) {
+        return taken.status();
+    }
+    Status saved = solvane::CompleteMacroEditing(*m_macros, *m_configuration, keymapPath(), macroPath());
+    if (!saved) {
+        return saved;
+    }
+    m_sync.NoteKeymap(*m_configuration);
+    m_sync.NoteMacros(*m_macros);
+    return MacroSaveOutcome::Saved;
+}
+
+Status AppSession::DiscardMacroEdits() {
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    if (Status reloaded = m_sync.ReloadMacros(*m_macros); !reloaded) {
+        return reloaded;
+    }
+    return m_sync.TakeOverKeymap(*m_configuration).status();
+}
+
+void AppSession::setDataFolderWaiting(LockWaiting waiting) { m_sync.setWaiting(std::move(waiting)); }
 
 Reconnection AppSession::ReconnectAfterArrival(DeviceImage& readInto) {
     return solvane::ReconnectAfterArrival(m_link, readInto);
@@ -101,12 +214,30 @@ void AppSession::TakeOverArrival(const Reconnection& reconnection, const DeviceI
 
 void AppSession::Removed() { DisconnectOnRemoval(m_link); }
 
-DeviceImage AppSession::PrepareSave() {
+SavePlan AppSession::PrepareSave() {
+    SavePlan plan;
+    if (auto lock = m_sync.Lock(); !lock) {
+        plan.folder = lock.status();
+    } else if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
+        plan.folder = taken.status();
+    }
     ApplyWinLockToBitmap(m_configuration->image);
-    return m_configuration->image;
+    plan.image = m_configuration->image;
+    plan.problem = FindImageProblem(plan.image);
+    return plan;
 }
 
-Status AppSession::RunSave(DeviceImage& image) { return WriteAllConfirmed(m_link, image); }
+Status AppSession::RunSave(DeviceImage& image) {
+    if (Status sent = WriteAllConfirmed(m_link, image); !sent) {
+        return sent;
+    }
+    if (m_keyboardStateCheck) {
+        if (Status kept = m_keyboardStateCheck(); !kept) {
+            return {ErrorCode::FileError, "the keyboard took the settings but could not keep them: " + kept.message()};
+        }
+    }
+    return Status::Ok();
+}
 
 Status AppSession::RunFactoryReset(DeviceImage& image) {
     if (auto status = FactoryResetSequence(m_link); !status) {
@@ -118,7 +249,17 @@ Status AppSession::RunFactoryReset(DeviceImage& image) {
 Status AppSession::FinishFactoryReset(const DeviceImage& readBack) {
     Configuration& c = *m_configuration;
     c.image.TakeTransferableFields(readBack);
-    return FactoryResetRecords(c, keymapPath());
+    // The records are emptied whatever the file holds; they are saved under the lock.
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        ResetRecords(c);
+        return lock.status();
+    }
+    Status saved = FactoryResetRecords(c, keymapPath());
+    if (saved) {
+        m_sync.NoteKeymap(c);
+    }
+    return saved;
 }
 
 bool AppSession::FirmwareUpdateOffered() const {

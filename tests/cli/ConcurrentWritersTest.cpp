@@ -11,10 +11,16 @@
 #include <sstream>
 #include <thread>
 
+#include "app/AppSession.h"
 #include "keys/Configuration.h"
+#include "keys/KeyMapEntry.h"
+#include "keys/KeySlotTable.h"
 #include "keys/KeymapFile.h"
+#include "macros/MacroFile.h"
+#include "macros/MacroNames.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
+#include "support/TracedKeyboard.h"
 
 namespace solvane {
 namespace {
@@ -124,6 +130,128 @@ TEST(ConcurrentWritersTest, TwoCommandsAtOnceLoseNoChange) {
                 << "macro block " << n << " is empty";
         }
     }
+}
+
+// The window's own steps (AppSession) on a data folder that solvane-cli changes too.
+class WindowAndCliTest : public ::testing::Test {
+protected:
+    WindowAndCliTest() : keyboard(testing::TracedKeyboard::QuickOptions()) {
+        EXPECT_EQ(testing::RunCliInFolder(data.path(), {"read"}).status, 0);
+        session = std::make_unique<AppSession>(keyboard, nullptr, AppFolders{program.path(), data.path()});
+        EXPECT_TRUE(session->StartUp().empty());
+    }
+    testing::CliOutcome Cli(std::vector<std::string> arguments) {
+        return testing::RunCliInFolder(data.path(), std::move(arguments));
+    }
+    // What the key assignment dialog hands over for "the key sends `key`".
+    void DraftSingleKey(std::uint8_t key) {
+        AssignmentDraft& draft = session->draft();
+        draft.kind = KIND_SINGLE_KEY;
+        draft.CapturedKeys.fill(0);
+        draft.CapturedKeys[0] = key;
+        draft.CapturedCount = 1;
+    }
+    std::unique_ptr<Configuration> SavedKeymap() {
+        auto saved = std::make_unique<Configuration>();
+        EXPECT_TRUE(LoadKeymapFile(data / "keymap.bin", KeymapLoadMode::Full, saved->image, saved->records));
+        return saved;
+    }
+    static KeyMapEntry EntryOf(const DeviceImage& image, std::size_t slot) {
+        return ReadKeyMapEntry(image.keyMapBlock(), KeySlotTable[slot].entry());
+    }
+
+    testing::TempFolder program;
+    testing::TempFolder data;
+    VirtualKeyboard keyboard;
+    std::unique_ptr<AppSession> session;
+};
+
+constexpr std::uint8_t kEsc = 0;
+constexpr std::uint8_t kF1 = 1;
+
+// The window saves after solvane-cli changed a key and added a macro: both stay, the window
+// shows them, and the window's own panel value that it had not saved yet is kept too.
+TEST_F(WindowAndCliTest, TheWindowTakesOverWhatTheCliChangedInsteadOfUndoingIt) {
+    auto lighting = session->configuration().image.lighting();
+    lighting.brightness = 7;  // moved on the panel, not saved yet
+    session->configuration().image.setLighting(lighting);
+    ASSERT_EQ(Cli({"assign", "F1", "key", "B"}).status, 0);
+    ASSERT_EQ(Cli({"macro", "add", "Two", "+B", "-B"}).status, 0);
+    const KeyMapEntry cliEntry = EntryOf(SavedKeymap()->image, kF1);
+    const auto cliBlock = SavedKeymap()->image.macroBlock(0);
+    const std::vector<std::uint8_t> cliMacroBlock(cliBlock.begin(), cliBlock.end());
+
+    ASSERT_TRUE(session->PrepareKeyAssignment(kEsc));
+    DraftSingleKey(0x41);
+    ASSERT_TRUE(session->CompleteKeyAssignment());
+
+    const auto saved = SavedKeymap();
+    EXPECT_EQ(EntryOf(saved->image, kF1), cliEntry);
+    EXPECT_EQ(saved->records[kF1].keys[0], 0x42);
+    EXPECT_EQ(saved->records[kEsc].keys[0], 0x41);
+    const auto block = saved->image.macroBlock(0);
+    EXPECT_EQ(std::vector<std::uint8_t>(block.begin(), block.end()), cliMacroBlock);
+    EXPECT_EQ(saved->image.lighting().brightness, 7);
+    // The window holds what it saved: the CLI's key and macro among its own.
+    EXPECT_EQ(EntryOf(session->configuration().image, kF1), cliEntry);
+    EXPECT_EQ(session->configuration().marks[kF1], 1);
+    EXPECT_EQ(MacroNames(session->macros()), std::vector<std::u16string>{u"Two"});
+}
+
+// solvane-cli is between reading and saving when the window saves: the window waits for it,
+// then takes its change over.
+TEST_F(WindowAndCliTest, TheWindowWaitsForACliChangeInProgress) {
+    ASSERT_TRUE(session->PrepareKeyAssignment(kEsc));
+    DraftSingleKey(0x41);
+    SecondWriter window;
+    session->setDataFolderWaiting({window.WaitingHook(), std::chrono::seconds(60)});
+    Status windowSaved;
+    CliEnvironment environment = testing::TestCliEnvironment();
+    environment.beforeSave = [&] {
+        window.StartAndAwait([&] { windowSaved = session->CompleteKeyAssignment(); });
+    };
+    const auto cli = testing::RunCliWith(environment, testing::InFolder(data.path(), {"assign", "F1", "key", "B"}));
+    window.Join();
+    EXPECT_EQ(cli.status, 0) << cli.err;
+    EXPECT_TRUE(windowSaved) << windowSaved.message();
+    const auto saved = SavedKeymap();
+    EXPECT_EQ(saved->records[kF1].keys[0], 0x42);
+    EXPECT_EQ(saved->records[kEsc].keys[0], 0x41);
+    EXPECT_EQ(EntryOf(saved->image, kEsc).bytes[2], 0x04);
+    EXPECT_EQ(EntryOf(saved->image, kF1).bytes[2], 0x05);
+}
+
+// Macros another program saved while the macro manager was open are replaced only when the
+// user says so; otherwise the manager's edits give way to them.
+TEST_F(WindowAndCliTest, MacrosChangedWhileTheManagerWasOpenAreReplacedOnlyOnRequest) {
+    auto managerOk = [&](std::u16string name) {
+        MacroStore& store = session->macros();
+        ASSERT_TRUE(SetMacroName(store[0], name));
+        store[0].deviceEvents[0] = 0x01;
+        store[0].deviceEvents[1] = 0x04;
+    };
+    auto fileMacros = [&] {
+        auto store = std::make_unique<MacroStore>();
+        EXPECT_TRUE(LoadMacroFile(data / "MacroDefine.bin", *store));
+        return MacroNames(*store);
+    };
+    ASSERT_TRUE(session->TakeOverChanges());  // as the manager opens
+    managerOk(u"Mine");
+    ASSERT_EQ(Cli({"macro", "add", "Two", "+B", "-B"}).status, 0);
+    auto outcome = session->CompleteMacroEditing(false);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome.value(), MacroSaveOutcome::ChangedMeanwhile);
+    EXPECT_EQ(fileMacros(), std::vector<std::u16string>{u"Two"});
+    ASSERT_TRUE(session->DiscardMacroEdits());
+    EXPECT_EQ(MacroNames(session->macros()), std::vector<std::u16string>{u"Two"});
+
+    managerOk(u"Mine");
+    ASSERT_EQ(Cli({"macro", "add", "Three", "+C", "-C"}).status, 0);
+    EXPECT_EQ(session->CompleteMacroEditing(false).value(), MacroSaveOutcome::ChangedMeanwhile);
+    outcome = session->CompleteMacroEditing(true);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome.value(), MacroSaveOutcome::Saved);
+    EXPECT_EQ(fileMacros(), std::vector<std::u16string>{u"Mine"});
 }
 
 }  // namespace
