@@ -83,7 +83,7 @@ void BM_VerifiedSave(benchmark::State& state) {
         for (auto _ : state) {
             session.configuration().image.setKeyResponse(static_cast<std::uint8_t>(1 + state.iterations() % 9));
             const auto start = std::chrono::steady_clock::now();
-            DeviceImage toSend = session.PrepareSave();
+            DeviceImage toSend = session.PrepareSave().image;
             const Verified outcome = session.RunSave(toSend);
             const Status remembered = session.FinishSave(outcome);
             wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -2,13 +2,17 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "app/DataFolderSync.h"
 #include "app/PendingChanges.h"
+#include "common/DataFolderLock.h"
 #include "common/Result.h"
 #include "keys/AssignmentDraft.h"
 #include "keys/Configuration.h"
+#include "keys/SendableImage.h"
 #include "link/HidTransport.h"
 #include "link/DeviceChange.h"
 #include "link/KeyboardLink.h"
@@ -35,6 +39,20 @@ struct ReadBackJob {
 struct ReadBackOutcome {
     Status saved;                     // keymap.bin rewritten, or why not
     bool offerFirmwareUpdate = false;
+};
+
+// What "保存" is to send, or why nothing is sent.
+struct SavePlan {
+    DeviceImage image;                          // with the Windows-key lock applied
+    Status folder;                              // the data folder could not be read (locked, unreadable)
+    ImageProblem problem = ImageProblem::None;  // the image would leave the keyboard unusable
+    bool ready() const { return folder.ok() && problem == ImageProblem::None; }
+};
+
+// How the macro manager's OK ended.
+enum class MacroSaveOutcome {
+    Saved,
+    ChangedMeanwhile,  // another program changed MacroDefine.bin while the manager was open
 };
 
 // Everything the application owns and the steps of its life that need no window: start-up,
@@ -82,11 +100,36 @@ public:
     // it is not open (not found, no permission, busy).
     const Status& connection() const { return m_connection; }
 
-    // Save: the image as it will be sent (the Windows-key lock applied); the transfer then runs
-    // on a copy off the window thread.
-    DeviceImage PrepareSave();
+    // Every step below that reads or writes keymap.bin or MacroDefine.bin holds the data
+    // folder's lock and first takes over what another program changed there since this one last
+    // read or saved the files, so neither undoes the other.
+
+    // What another program changed, taken over now (when the window notices the files change).
+    Result<FolderChanges> TakeOverChanges();
+
+    // The key assignment dialog: before it opens for `slot` (the records reloaded) and after
+    // its OK (the draft applied, keymap.bin saved).
+    Status PrepareKeyAssignment(std::uint8_t slot);
+    Status CompleteKeyAssignment();
+    // The macro manager's OK left its macros in macros(): the blocks are encoded, keymap.bin and
+    // MacroDefine.bin saved. When another program changed MacroDefine.bin while the manager was
+    // open, nothing is saved unless `replaceTheirs`: the window asks the user first.
+    Result<MacroSaveOutcome> CompleteMacroEditing(bool replaceTheirs);
+    // The user kept the other program's macros: MacroDefine.bin's replace the manager's.
+    Status DiscardMacroEdits();
+
+    // How the window waits while another program changes the data folder.
+    void setDataFolderWaiting(LockWaiting waiting);
+    // Why the keyboard could not keep what it was sent, asked after a save (the virtual keyboard's
+    // state file); none: a keyboard keeps what it takes.
+    void setKeyboardStateCheck(std::function<Status()> check) { m_keyboardStateCheck = std::move(check); }
+
+    // Save: the image as it will be sent (the Windows-key lock applied, other programs' changes
+    // taken over), or why it is not sent; the transfer then runs on a copy off the window thread.
+    SavePlan PrepareSave();
     // Save, keyboard side (off the window thread): a snapshot of what the keyboard held, then
-    // WriteAll verified by reading everything back.
+    // WriteAll verified by reading everything back. ErrorCode::FileError: the keyboard took it
+    // but could not keep it (see setKeyboardStateCheck).
     Verified RunSave(DeviceImage& image);
     // After a save (window thread): what the keyboard was read to hold counts as confirmed,
     // whether it was what was sent or not; the configuration stays as it is.
@@ -139,6 +182,8 @@ private:
     AssignmentDraft m_draft;
     bool m_readBackStarted = false;
     bool m_readBackRead = false;  // the last read-back taken over was read whole
+    DataFolderSync m_sync;
+    std::function<Status()> m_keyboardStateCheck;
     KeyboardHistory m_history;
     // Changed on the window thread only, and only between transfers: a transfer's worker reads
     // it for its snapshot.

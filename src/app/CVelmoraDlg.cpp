@@ -454,29 +454,40 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
 }
 
 void CVelmoraDlg::OpenKeyDialog() {
-    Configuration& c = m_session.configuration();
-    AssignmentDraft& draft = m_session.draft();
-    const std::uint8_t slot = m_model.currentSlot();
-    if (auto prepared = PrepareAssignment(draft, c, slot, m_session.keymapPath()); !prepared) {
+    if (auto prepared = m_session.PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
         Tell(text::kTitle, prepared.message());
     }
-    if (!m_services.dialogs.RunKeyAssignment(this, draft)) {
+    Refresh();
+    if (!m_services.dialogs.RunKeyAssignment(this, m_session.draft())) {
         return;
     }
-    if (auto done = CompleteAssignment(draft, c, m_session.macros(), m_session.keymapPath()); !done) {
+    if (auto done = m_session.CompleteKeyAssignment(); !done) {
         Tell(text::kTitle, done.message());
     }
     Refresh();
 }
 
 void CVelmoraDlg::OpenMacroManager() {
+    // The manager opens on the macros as other programs left them.
+    if (auto taken = m_session.TakeOverChanges(); !taken) {
+        Tell(text::kTitle, taken.status().message());
+    }
+    Refresh();
     if (!m_services.dialogs.RunMacroManager(this, m_session.macros())) {
         return;
     }
-    if (auto done = CompleteMacroEditing(m_session.macros(), m_session.configuration(), m_session.keymapPath(),
-                                         m_session.macroPath());
-        !done) {
-        Tell(text::kTitle, done.message());
+    auto done = m_session.CompleteMacroEditing(false);
+    Status failure = done ? Status::Ok() : done.status();
+    if (done && done.value() == MacroSaveOutcome::ChangedMeanwhile) {
+        if (m_services.prompts.AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
+            done = m_session.CompleteMacroEditing(true);
+            failure = done ? Status::Ok() : done.status();
+        } else {
+            failure = m_session.DiscardMacroEdits();
+        }
+    }
+    if (!failure) {
+        Tell(text::kTitle, failure.message());
     }
     Refresh();
 }
@@ -523,7 +534,8 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
 }
 
 void CVelmoraDlg::Save() {
-    auto toSend = std::make_shared<DeviceImage>(m_session.PrepareSave());
+    SavePlan plan = m_session.PrepareSave();
+    auto toSend = std::make_shared<DeviceImage>(plan.image);
     auto outcome = std::make_shared<Verified>();
     StartTransfer(
         [this, toSend, outcome] {

@@ -31,6 +31,12 @@ inline constexpr std::string_view kFactoryResetFailed = "未能恢复键盘的�
 inline constexpr std::string_view kFirmwareCaption = "固件更新";
 inline constexpr std::string_view kOfferFirmwareUpdate = "检测到键盘版本与Driver的版本不匹配，是否进行更新？";
 inline constexpr std::string_view kDisconnected = "键盘已断开连接。\n";
+
+// The macro manager's OK, when another program changed the macros while it was open.
+inline constexpr std::string_view kMacroCaption = "宏管理";
+inline constexpr std::string_view kMacrosChangedMeanwhile =
+    "宏管理器打开期间，另一个程序修改了宏文件 MacroDefine.bin。\n"
+    "确定：用这里的修改替换它；取消：放弃这里的修改，保留另一个程序的宏。";
 inline constexpr std::string_view kNoAnswer = "键盘没有响应。\n";
 
 }  // namespace solvane::mainwindow_text

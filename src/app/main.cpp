@@ -135,9 +135,13 @@ int main(int argc, char** argv) {
 
     QtUserPrompts prompts;
     SingleInstance instance;
-    if (!instance.acquired()) {
+    if (instance.state() == SingleInstance::State::HeldByAnother) {
         prompts.ShowMessage("Solvane", "The Profile is running.");
         return 0;
+    }
+    if (instance.state() == SingleInstance::State::Unavailable) {
+        // Nothing says another copy runs; changes to the data folder are serialised anyway.
+        std::cerr << "solvane: warning: " << instance.problem().message() << '\n';
     }
 
     DataFolderSources sources = DataFolderSourcesFromEnvironment();

@@ -9,9 +9,11 @@
 #include "cli/CliContext.h"
 #include "cli/KeyText.h"
 #include "cli/KeyboardSnapshots.h"
+#include "cli/TerminalText.h"
 #include "common/ParseNumber.h"
 #include "keys/KeyMapEntry.h"
 #include "keys/KeymapFile.h"
+#include "keys/SendableImage.h"
 #include "link/ImageDifferences.h"
 #include "link/Sequences.h"
 #include "link/Verification.h"
@@ -126,7 +128,7 @@ int ShowStatus(CliContext& context, std::span<const std::string> arguments) {
         return context.UsageError("unexpected argument " + arguments[0]);
     }
     auto configuration = std::make_unique<Configuration>();
-    if (!context.LoadKeymap(*configuration, MissingKeymap::Refuse)) {
+    if (!context.LoadKeymap(*configuration, MissingKeymap::Refuse, KeymapUse::Show)) {
         return kExitFailure;
     }
     KeyboardLink* link = context.ConnectKeyboard();
@@ -206,7 +208,7 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
         return context.Fail(snapshots.status());
     }
     if (*number == 0 || *number > snapshots->size()) {
-        return context.Fail("there is no snapshot " + arguments[0] + " (solvane-cli history lists " +
+        return context.Fail("there is no snapshot " + Printable(arguments[0]) + " (solvane-cli history lists " +
                             std::to_string(snapshots->size()) + ")");
     }
     const Snapshot& snapshot = snapshots.value()[*number - 1];
@@ -214,19 +216,22 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
     if (!state) {
         return context.Fail(state.status());
     }
-    auto configuration = std::make_unique<Configuration>();
-    const auto keymapPath = context.LoadKeymap(*configuration, MissingKeymap::Create);
-    if (!keymapPath) {
+    KeyboardState& restored = *state.value();
+    if (FindImageProblem(restored.image) != ImageProblem::None) {
+        return context.Fail("snapshot " + std::to_string(*number) +
+                            " is not sent: it would leave the keyboard without working keys");
+    }
+    const auto keymapPath = context.KeymapPath();
+    if (!keymapPath || !context.CheckDataFolderWritable("nothing was restored")) {
         return kExitFailure;
     }
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {
         return kExitFailure;
     }
-    if (auto kept = KeepSnapshotBefore(*link, *configuration, *folder, SnapshotReason::Restore); !kept) {
+    if (auto kept = KeepSnapshotBefore(*link, *folder, SnapshotReason::Restore); !kept) {
         return context.Fail(kept);
     }
-    KeyboardState& restored = *state.value();
     const Verified written = WriteAllVerified(*link, restored.image);
     if (written.held) {
         if (auto remembered = history.RememberKeyboard(*written.held, restored.records); !remembered) {
@@ -236,14 +241,20 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
     if (!written.ok()) {
         return context.Fail(written.status);
     }
+    const std::string done = "restored snapshot " + std::to_string(*number) + " (" + SnapshotText(snapshot) +
+                             ") to the keyboard";
+    const auto lock = context.LockDataFolder();
+    if (!lock) {
+        return kExitFailure;
+    }
+    context.BeforeSave();
     if (auto saved = SaveKeymapFile(*keymapPath, restored.image, restored.records); !saved) {
-        return context.Fail(saved);
+        return context.Fail(done + ", but not into keymap.bin: " + saved.message());
     }
     if (auto sim = context.VirtualKeyboardSaveStatus(); !sim) {
-        return context.Fail(sim);
+        return context.Fail(done + ", but " + sim.message());
     }
-    context.out() << "restored snapshot " << *number << " (" << SnapshotText(snapshot)
-                  << ") to the keyboard and into " << keymapPath->string() << '\n';
+    context.out() << done << " and into " << Printable(keymapPath->string()) << '\n';
     return kExitOk;
 }
 

@@ -1,25 +1,28 @@
 #include "cli/KeyboardSnapshots.h"
 
+#include <memory>
+
+#include "keys/KeymapFile.h"
 #include "link/Sequences.h"
+#include "profiles/ProfileFiles.h"
 
 namespace solvane {
 
-Status KeepSnapshotBefore(KeyboardLink& link, const Configuration& configuration,
-                          const std::filesystem::path& dataFolder, SnapshotReason reason) {
+Status KeepSnapshotBefore(KeyboardLink& link, const std::filesystem::path& dataFolder, SnapshotReason reason) {
     KeyboardHistory history(dataFolder);
     // A remembered state that cannot be read is as good as none: the keyboard is read instead.
-    const auto remembered = history.RecallKeyboard();
-    Status kept;
-    if (const KeyboardState* before = remembered ? remembered.value().get() : nullptr) {
-        kept = history.Keep(before->image, before->records, reason);
-    } else {
-        DeviceImage held = configuration.image;
-        if (Status read = ReadStoredFields(link, held); !read) {
+    auto remembered = history.RecallKeyboard();
+    std::unique_ptr<KeyboardState> before = remembered ? std::move(remembered.value()) : nullptr;
+    if (before == nullptr) {
+        before = std::make_unique<KeyboardState>();
+        // Ignored: without a readable keymap.bin the records are the keys' defaults.
+        static_cast<void>(ReadProfileFile(dataFolder / keymap_file::kFileName, before->image, before->records));
+        SetDefaultCodes(before->records);
+        if (Status read = ReadStoredFields(link, before->image); !read) {
             return {read.code(), "cannot read the keyboard's settings to keep them: " + read.message()};
         }
-        kept = history.Keep(held, configuration.records, reason);
     }
-    if (!kept) {
+    if (Status kept = history.Keep(before->image, before->records, reason); !kept) {
         return {kept.code(), "cannot keep a snapshot of the keyboard's settings: " + kept.message()};
     }
     return Status::Ok();

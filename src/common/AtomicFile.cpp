@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -20,14 +20,40 @@ Status FileFailure(const std::filesystem::path& path, const char* what, int erro
             std::string(what) + " " + path.string() + ": " + std::strerror(error)};
 }
 
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    return "a special file";
+}
+
+Status NotRegular(const std::filesystem::path& path, const char* what, mode_t mode) {
+    return {ErrorCode::FileError,
+            std::string(what) + " " + path.string() + ": it is " + KindOf(mode) + ", not a regular file"};
+}
+
 std::string TemporaryPrefix(const std::filesystem::path& path) { return path.filename().string() + ".tmp-"; }
 
-std::filesystem::path TemporarySibling(const std::filesystem::path& path) {
+std::filesystem::path UniqueSibling(const std::filesystem::path& folder, const std::string& prefix) {
     std::random_device seed;
     std::mt19937 generator(seed());
-    auto name = TemporaryPrefix(path) + std::to_string(::getpid()) + "-" +
-                std::to_string(generator() & 0xFFFFFFu);
-    return path.parent_path() / name;
+    return folder / (prefix + std::to_string(::getpid()) + "-" + std::to_string(generator() & 0xFFFFFFu));
+}
+
+std::filesystem::path TemporarySibling(const std::filesystem::path& path) {
+    return UniqueSibling(path.parent_path(), TemporaryPrefix(path));
 }
 
 // Removes the temporary files of earlier saves of `path` that a crash cut short: those of a
@@ -64,6 +90,9 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
 
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            FlushToDisk flush) {
+    if (Status replaceable = CheckReplaceable(path); !replaceable) {
+        return replaceable;
+    }
     const auto temporary = TemporarySibling(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -108,16 +137,44 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
 
 Result<std::vector<std::uint8_t>> ReadFileBounded(const std::filesystem::path& path,
                                                    std::size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return Status{ErrorCode::FileError, "cannot open " + path.string()};
+    // Looked at before it is opened, so a device is never opened at all; then opened without
+    // waiting and looked at again, in case it was swapped in between.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return FileFailure(path, "cannot open", errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return NotRegular(path, "cannot read", info.st_mode);
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return FileFailure(path, "cannot open", errno);
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        return S_ISREG(info.st_mode) ? FileFailure(path, "cannot read", error)
+                                     : NotRegular(path, "cannot read", info.st_mode);
     }
     std::vector<std::uint8_t> bytes(maxBytes);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(maxBytes));
-    if (in.bad()) {
-        return Status{ErrorCode::FileError, "cannot read " + path.string()};
+    std::size_t filled = 0;
+    while (filled < maxBytes) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, maxBytes - filled);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return FileFailure(path, "cannot read", error);
+        }
+        if (n == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(n);
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    ::close(fd);
+    bytes.resize(filled);
     return bytes;
 }
 
@@ -136,6 +193,50 @@ Result<std::optional<std::vector<std::uint8_t>>> ReadFileIfPresent(const std::fi
         return bytes.status();
     }
     return std::optional(std::move(bytes.value()));
+}
+
+Status CheckReplaceable(const std::filesystem::path& path, std::string_view action) {
+    const std::string what(action);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? Status::Ok() : FileFailure(path, what.c_str(), errno);
+    }
+    if (S_ISLNK(info.st_mode) && ::stat(path.c_str(), &info) != 0) {
+        // A link to nothing: the save replaces the link.
+        return errno == ENOENT ? Status::Ok() : FileFailure(path, what.c_str(), errno);
+    }
+    return S_ISREG(info.st_mode) ? Status::Ok() : NotRegular(path, what.c_str(), info.st_mode);
+}
+
+Status CheckReplaceableOwnFile(const std::filesystem::path& path, FileRecogniser isOurs,
+                               std::string_view what) {
+    if (Status replaceable = CheckReplaceable(path); !replaceable) {
+        return replaceable;
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return Status::Ok();  // nothing there (or a link to nothing)
+    }
+    auto head = ReadFileBounded(path, kRecognisedHeadBytes);
+    if (!head) {
+        return head.status();
+    }
+    if (!isOurs(static_cast<std::uintmax_t>(info.st_size), head.value())) {
+        return {ErrorCode::InvalidArgument,
+                path.string() + " is not " + std::string(what) + "; it is left as it is"};
+    }
+    return Status::Ok();
+}
+
+Status CheckFolderWritable(const std::filesystem::path& folder) {
+    const auto probe = UniqueSibling(folder, ".solvane-probe-");
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return FileFailure(folder, "cannot write in", errno);
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return Status::Ok();
 }
 
 }  // namespace solvane

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "common/Result.h"
@@ -22,7 +23,8 @@ using FlushToDisk = int (*)(int fd);
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            FlushToDisk flush);
 
-// Reads at most `maxBytes` from `path`; a longer file yields its first `maxBytes` bytes.
+// Reads at most `maxBytes` from `path`; a longer file yields its first `maxBytes` bytes. Only a
+// regular file is read: a FIFO, a device or a folder is refused without waiting on it.
 Result<std::vector<std::uint8_t>> ReadFileBounded(const std::filesystem::path& path,
                                                    std::size_t maxBytes);
 
@@ -30,5 +32,22 @@ Result<std::vector<std::uint8_t>> ReadFileBounded(const std::filesystem::path& p
 // that exists and cannot be read is a failure.
 Result<std::optional<std::vector<std::uint8_t>>> ReadFileIfPresent(const std::filesystem::path& path,
                                                                     std::size_t maxBytes);
+
+// Whether a save may replace what is at `path`: nothing, a regular file, or a link to one (the
+// link is replaced, never written through). Anything else (a FIFO, a device, a folder) is
+// refused with a message naming it, after `action`. WriteFileAtomically asks this itself.
+Status CheckReplaceable(const std::filesystem::path& path, std::string_view action = "cannot replace");
+
+// What a file of ours looks like: its size and its first bytes (at most `kRecognisedHeadBytes`).
+inline constexpr std::size_t kRecognisedHeadBytes = 64;
+using FileRecogniser = bool (*)(std::uintmax_t size, std::span<const std::uint8_t> head);
+// Like CheckReplaceable, and an existing file must also be one `isOurs` recognises; `what` names
+// the kind of file in the refusal ("a profile").
+Status CheckReplaceableOwnFile(const std::filesystem::path& path, FileRecogniser isOurs,
+                               std::string_view what);
+
+// Whether files can be created in `folder`: one is made and removed again. Checked before an
+// operation that would be half done if its save failed.
+Status CheckFolderWritable(const std::filesystem::path& folder);
 
 }  // namespace solvane

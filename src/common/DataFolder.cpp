@@ -30,7 +30,8 @@ Result<std::filesystem::path> ChooseDataFolder(const DataFolderSources& sources)
     if (auto dir = NonEmpty(sources.solvaneDataDir)) {
         return std::filesystem::path(*dir);
     }
-    if (auto xdg = NonEmpty(sources.xdgDataHome)) {
+    // The XDG rules: a relative $XDG_DATA_HOME is invalid and ignored.
+    if (auto xdg = NonEmpty(sources.xdgDataHome); xdg && std::filesystem::path(*xdg).is_absolute()) {
         return std::filesystem::path(*xdg) / "solvane";
     }
     if (auto home = NonEmpty(sources.home)) {

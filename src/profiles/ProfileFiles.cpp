@@ -56,6 +56,13 @@ Status ReadProfileFile(const std::filesystem::path& path, DeviceImage& image, Re
     return Status::Ok();
 }
 
+Status CheckExportTarget(const std::filesystem::path& path) {
+    constexpr FileRecogniser isProfile = [](std::uintmax_t size, std::span<const std::uint8_t>) {
+        return size == image::kSize || size == keymap_file::kSize;
+    };
+    return CheckReplaceableOwnFile(path, isProfile, "a profile");
+}
+
 std::error_code RemoveFile(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::remove(path, error);
@@ -76,6 +83,9 @@ Status RemoveProfileFile(const std::filesystem::path& path, const RemoveFileFunc
 }
 
 Status MoveProfileFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (Status replaceable = CheckReplaceable(to, "cannot rename " + from.string() + " to"); !replaceable) {
+        return replaceable;
+    }
     std::error_code error;
     std::filesystem::rename(from, to, error);
     if (error) {

@@ -173,7 +173,11 @@ Status ProfileManager::OnProfileSave() {
         outcome = ReportFailure(profile_text::kCannotWrite, outcome);
     }
     if (exportPath) {
-        if (Status exported = SaveKeymapFile(*exportPath, m_image, m_records); !exported) {
+        Status exported = CheckExportTarget(*exportPath);
+        if (exported) {
+            exported = SaveKeymapFile(*exportPath, m_image, m_records);
+        }
+        if (!exported) {
             outcome = ReportFailure(profile_text::kCannotWrite, exported);
         }
     }

@@ -35,18 +35,28 @@ VirtualKeyboard::VirtualKeyboard(VirtualKeyboardOptions options)
         {{InterfacePath(kOtherVendorId, kOtherProductId, 0), kOtherVendorId, kOtherProductId, 0}, true, false},
         {{KeyboardInterfacePath(), KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID, KEYBOARD_INTERFACE_NUMBER}, true, true},
     };
-    if (m_options.stateFile && std::filesystem::exists(*m_options.stateFile)) {
+    for (const SimFault& fault : m_options.faults) {
+        SwitchOn(fault);
+    }
+    if (!m_options.stateFile) {
+        return;
+    }
+    // Someone else's file (a typo on the command line) is never written over.
+    m_stateFileRefusal = CheckFlashFileReplaceable(*m_options.stateFile);
+    if (!m_stateFileRefusal.ok()) {
+        m_stateFileStatus = m_stateFileRefusal;
+        return;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(*m_options.stateFile, error)) {
         auto loaded = LoadFlashFile(*m_options.stateFile);
         if (loaded) {
             m_flash = loaded.value();
         } else {
-            // Start from the factory state rather than from a file we do not understand; the
-            // file is left as it is until the flash changes.
+            // Start from the factory state rather than from a damaged file; the file is left as
+            // it is until the flash changes.
             m_stateFileStatus = loaded.status();
         }
-    }
-    for (const SimFault& fault : m_options.faults) {
-        SwitchOn(fault);
     }
 }
 
@@ -311,7 +321,7 @@ void VirtualKeyboard::TakeOutput(const DataReport& report) {
 
 void VirtualKeyboard::CommitFlash() {
     if (m_options.stateFile) {
-        m_lastSaveStatus = SaveFlashFile(*m_options.stateFile, m_flash);
+        m_lastSaveStatus = m_stateFileRefusal.ok() ? SaveFlashFile(*m_options.stateFile, m_flash) : m_stateFileRefusal;
     }
 }
 

@@ -28,7 +28,7 @@ struct VirtualInterface {
 
 struct VirtualKeyboardOptions {
     // When set, the flash is loaded from this file (factory state when it is missing) and
-    // rewritten after every command that changes it.
+    // rewritten after every command that changes it; a file that is no state file is left alone.
     std::optional<std::filesystem::path> stateFile;
     // What the keyboard's key map holds after a factory reset.
     KeyMapBlock factoryKeyMap = FactoryKeyMap;
@@ -56,6 +56,8 @@ public:
 
     // Why the state file could not be used when it was loaded (Ok when it was fine or absent).
     const Status& stateFileStatus() const { return m_stateFileStatus; }
+    // Why the state file is never written: it is not one (Ok when it may be written).
+    const Status& stateFileRefusal() const { return m_stateFileRefusal; }
     // Why the last rewrite of the state file failed (Ok when it succeeded).
     Status lastSaveStatus() const;
 
@@ -100,6 +102,7 @@ private:
     HidHandle m_nextHandle = 1;
     KeyboardFlash m_flash;
     Status m_stateFileStatus;
+    Status m_stateFileRefusal;
     Status m_lastSaveStatus;
 
     FeatureReply m_reply{};

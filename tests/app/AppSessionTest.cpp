@@ -39,7 +39,7 @@ protected:
     }
 
     Verified Save(AppSession& session) {
-        DeviceImage toSend = session.PrepareSave();
+        DeviceImage toSend = session.PrepareSave().image;
         Verified outcome = session.RunSave(toSend);
         EXPECT_TRUE(session.FinishSave(outcome));
         return outcome;
@@ -256,9 +256,41 @@ TEST_F(AppSessionTest, SaveSendsTheImageWithTheLockApplied) {
     auto session = Start();
     session->configuration().image.setWinLockOn(1);
     session->configuration().image.keyEnableBitmap()[1] = 0xFF;
-    const DeviceImage toSend = session->PrepareSave();
+    const DeviceImage toSend = session->PrepareSave().image;
     EXPECT_EQ(toSend.keyEnableBitmap()[1], 0x3E);
     EXPECT_EQ(session->configuration().image.keyEnableBitmap()[1], 0x3E);
+}
+
+// "保存" never sends an image that would leave the keyboard unusable: one nothing was read into,
+// or a loaded profile that New made (all zero) or that disables every key.
+TEST_F(AppSessionTest, SaveRefusesAnImageThatWouldLeaveTheKeyboardUnusable) {
+    auto session = Start();
+    EXPECT_EQ(session->PrepareSave().problem, ImageProblem::NoKeyMap);
+    ASSERT_TRUE(session->TakeReadBackTurn());
+    ReadBackJob job{session->configuration().image, {}, {}};
+    session->RunReadBack(job);
+    session->TakeOverReadBack(job);
+    ASSERT_TRUE(session->ReadBackDone(true).saved);
+    EXPECT_TRUE(session->PrepareSave().ready());
+    std::ranges::fill(session->configuration().image.keyEnableBitmap(), 0);
+    session->configuration().image.setWinLockOn(0);
+    EXPECT_EQ(session->PrepareSave().problem, ImageProblem::EveryKeyDisabled);
+}
+
+// A save the keyboard took but could not keep (the virtual keyboard's state file on a full
+// disk) is no plain success.
+TEST_F(AppSessionTest, ASaveTheKeyboardCannotKeepIsSaid) {
+    auto session = Start();
+    bool kept = true;
+    session->setKeyboardStateCheck([&] {
+        return kept ? Status::Ok() : Status{ErrorCode::FileError, "cannot write kb.state: No space left on device"};
+    });
+    DeviceImage image = session->PrepareSave().image;
+    EXPECT_TRUE(session->RunSave(image).ok());
+    kept = false;
+    const Status status = session->RunSave(image).status;
+    EXPECT_EQ(status.code(), ErrorCode::FileError);
+    EXPECT_NE(status.message().find("No space left on device"), std::string::npos);
 }
 
 }  // namespace

@@ -153,8 +153,8 @@ TEST_F(HistoryCommandsTest, AKeyboardThatStopsAnsweringFailsTheFactoryResetAndKe
     // The reset's three reports go through, the read after it does not.
     const auto reset = Run({"--sim-fault=unplug-after:10", "reset"});
     EXPECT_EQ(reset.status, 1);
-    EXPECT_TRUE(reset.err.starts_with("solvane-cli: the keyboard did not answer the read after the factory reset: "))
-        << reset.err;
+    EXPECT_TRUE(reset.err.starts_with("solvane-cli: the keyboard is back to its factory settings, but they could "
+                                      "not be read back")) << reset.err;
     EXPECT_EQ(ReadFileBounded(folder / "keymap.bin", keymap_file::kSize + 1).value(), keymap);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/AtomicFile.h"
+#include "link/CommandSet.h"
 #include "link/Commands.h"
 #include "link/Sequences.h"
 #include "sim/KeyboardFlash.h"
@@ -65,6 +67,31 @@ TEST(VirtualKeyboardTest, RejectsStateFilesThatAreNotItsOwn) {
     auto foreign = bytes;
     foreign[0] = 'X';
     EXPECT_FALSE(DeserializeFlash(foreign));
+}
+
+// A file that is no state file (a typo on the command line) is never written over, whatever
+// the keyboard is told; a damaged state file of its own is.
+TEST(VirtualKeyboardTest, NeverWritesOverAFileThatIsNotItsState) {
+    testing::TempFolder folder;
+    const std::vector<std::uint8_t> notes{'n', 'o', 't', 'e', 's'};
+    auto damaged = SerializeFlash(FactoryFlash({}));
+    damaged.resize(100);
+    struct Case {
+        std::vector<std::uint8_t> content;
+        bool replaced;
+    };
+    for (const Case& c : {Case{notes, false}, Case{damaged, true}, Case{{}, true}}) {
+        const auto state = folder / "kb.state";
+        ASSERT_TRUE(WriteFileAtomically(state, c.content));
+        VirtualKeyboardOptions options = testing::TracedKeyboard::QuickOptions();
+        options.stateFile = state;
+        testing::TracedKeyboard kb(options);
+        EXPECT_EQ(kb.keyboard.stateFileRefusal().ok(), c.replaced);
+        ASSERT_TRUE(kb.Connect());
+        ASSERT_TRUE(SetGameMode(kb.link, 1));
+        EXPECT_EQ(kb.keyboard.lastSaveStatus().ok(), c.replaced);
+        EXPECT_EQ(ReadFileBounded(state, 1 << 16).value() == c.content, !c.replaced);
+    }
 }
 
 TEST(VirtualKeyboardTest, AnInterruptedBlockWriteChangesNothing) {
