@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDebug>
 #include <QMenu>
 #include <QMessageBox>
@@ -10,7 +11,9 @@
 #include <QSystemTrayIcon>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <utility>
 
 #include "app/MainWindowText.h"
 #include "app/SplashScreen.h"
@@ -168,7 +171,10 @@ void CVelmoraDlg::SetUpTray() {
     m_tray = new QSystemTrayIcon(icon, this);
     m_tray->setToolTip(FromUtf8(text::kTitle));
     m_trayMenu = std::make_unique<QMenu>();
-    m_trayMenu->addAction(FromUtf8(text::kExit), this, &CVelmoraDlg::EndProgram);
+    QAction* undo = m_trayMenu->addAction(QString(), this, &CVelmoraDlg::Undo);
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, undo] { UpdateUndoAction(*undo); });
+    UpdateUndoAction(*undo);
+    m_trayMenu->addAction(FromUtf8(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick) {
@@ -182,14 +188,28 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
     if (m_session.connection().code() != ErrorCode::PermissionDenied || m_session.link().IsOpen()) {
         return;
     }
-    if (m_tray) {
-        m_tray->setToolTip(FromUtf8(text::kTitle) + QStringLiteral("\n") + FromUtf8(text::kKeyboardDenied));
-    }
+    UpdateTrayTip();
     if (!m_toldKeyboardDenied) {
         m_toldKeyboardDenied = true;
         // Also on standard error, for a terminal or the session's journal.
         qWarning().noquote() << FromUtf8(text::kKeyboardDenied);
         Tell(text::kTitle, text::kKeyboardDenied);
+    }
+}
+
+void CVelmoraDlg::UpdateTrayTip() {
+    if (!m_tray) {
+        return;
+    }
+    QString tip = FromUtf8(text::kTitle);
+    if (m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen()) {
+        tip += QStringLiteral("\n") + FromUtf8(text::kKeyboardDenied);
+    }
+    if (m_session.HasPendingChanges()) {
+        tip += QStringLiteral("\n") + tr("有更改尚未保存到键盘");
+    }
+    if (tip != m_tray->toolTip()) {
+        m_tray->setToolTip(tip);
     }
 }
 
@@ -203,8 +223,32 @@ void CVelmoraDlg::ShowFromTray() {
     }
 }
 
+bool CVelmoraDlg::RequestExit() {
+    if (m_busy || !m_session.HasPendingChanges()) {
+        EndProgram();
+        return true;
+    }
+    const std::string save = tr("保存").toStdString();
+    const std::string discard = tr("不保存").toStdString();
+    const std::string back = tr("返回").toStdString();
+    const std::array<std::string_view, 3> buttons{save, discard, back};
+    const std::size_t chosen = m_services.prompts.AskChoice(
+        tr("退出").toStdString(), tr("有更改尚未保存到键盘。\n退出前是否保存？").toStdString(), buttons);
+    if (chosen == 1) {
+        EndProgram();
+        return true;
+    }
+    if (chosen == 0) {
+        m_exitAfterSave = true;
+        Save();
+        m_exitAfterSave = m_busy;  // a save that did not start ends nothing
+    }
+    return false;
+}
+
 void CVelmoraDlg::EndProgram() {
     m_transfer.Join();
+    emit programEnding();
     QApplication::quit();
 }
 
@@ -232,6 +276,7 @@ MainWindowExtras CVelmoraDlg::Extras() const {
     extras.brightness = look(m_brightnessSlider);
     extras.reportRate = look(m_reportRateSlider);
     extras.supportUrl = m_options.supportUrl;
+    extras.unsavedChanges = m_session.HasPendingChanges();
     if (m_busy && m_busyExpectedPauseMs > 0) {
         extras.progress = std::clamp(
             static_cast<double>(m_session.pausedMs() - m_busyStartPausedMs) / m_busyExpectedPauseMs, 0.0, 1.0);
@@ -256,6 +301,7 @@ void CVelmoraDlg::SetUpSlider(CBitSlider* slider, int controlId, int maximum, Po
                                 : controlId == IDC_BRIGHTNESS_SLIDER ? PanelSlider::Brightness
                                                                      : PanelSlider::ReportRate,
                                 value);
+            UpdateTrayTip();
         }
     });
 }
@@ -303,6 +349,7 @@ void CVelmoraDlg::Refresh() {
     if (m_speedSlider != nullptr) {
         LayoutSliders();
     }
+    UpdateTrayTip();
     update();
 }
 
@@ -390,6 +437,8 @@ void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
     }
     // A caption-less window has no system menu; the About box is reached from here.
     QMenu menu(this);
+    UpdateUndoAction(*menu.addAction(QString(), this, &CVelmoraDlg::Undo));
+    menu.addSeparator();
     menu.addAction(FromUtf8(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
     menu.exec(event->globalPos());
 }
@@ -400,8 +449,11 @@ void CVelmoraDlg::focusOutEvent(QFocusEvent* event) {
 }
 
 void CVelmoraDlg::closeEvent(QCloseEvent* event) {
-    event->accept();
-    EndProgram();
+    if (RequestExit()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void CVelmoraDlg::ShowAbout() {
@@ -427,7 +479,7 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
             }
             break;
         case MainWindowAction::Close:
-            EndProgram();
+            static_cast<void>(RequestExit());  // ignored: going on needs nothing more
             break;
         case MainWindowAction::OpenMacroManager:
             OpenMacroManager();
@@ -545,10 +597,80 @@ void CVelmoraDlg::Save() {
         kSavePauseMs + 5,
         [this, outcome](const Status& status) {
             const Status remembered = m_session.FinishSave(*outcome);
+            const bool exit = std::exchange(m_exitAfterSave, false);
             if (!status) {
                 Tell(text::kSaveCaption, WriteFailure(text::kSaveFailed, *outcome));
             } else if (!remembered) {
                 Tell(text::kTitle, remembered.message());
+            }
+            if (exit && status) {
+                EndProgram();
+            }
+        });
+}
+
+void CVelmoraDlg::UpdateUndoAction(QAction& action) const {
+    const auto snapshots = m_session.Snapshots();
+    const bool any = snapshots && !snapshots->empty();
+    QString text = tr("撤销保存");
+    if (any) {
+        switch (snapshots->front().reason) {
+            case SnapshotReason::Write: break;
+            case SnapshotReason::FactoryReset: text = tr("撤销恢复出厂设置"); break;
+            case SnapshotReason::Restore: text = tr("重做"); break;
+        }
+    }
+    action.setText(text);
+    action.setEnabled(any && !m_busy && m_session.link().IsOpen());
+}
+
+void CVelmoraDlg::Undo() {
+    if (m_busy) {
+        return;
+    }
+    const std::string caption = tr("撤销").toStdString();
+    const auto snapshots = m_session.Snapshots();
+    if (!snapshots || snapshots->empty()) {
+        Tell(caption, snapshots ? tr("没有可以撤销的保存。").toStdString() : snapshots.status().message());
+        return;
+    }
+    const Snapshot newest = snapshots->front();
+    const QString time = QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(newest.time.time_since_epoch()).count())
+                             .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QString question;
+    switch (newest.reason) {
+        case SnapshotReason::Write: question = tr("确认将键盘恢复至 %1 保存前的设置吗？"); break;
+        case SnapshotReason::FactoryReset: question = tr("确认将键盘恢复至 %1 恢复出厂设置前的设置吗？"); break;
+        case SnapshotReason::Restore: question = tr("确认将键盘恢复至 %1 撤销前的设置吗？"); break;
+    }
+    question = question.arg(time);
+    if (m_session.HasPendingChanges()) {
+        question = tr("尚未保存到键盘的更改将被放弃。\n") + question;
+    }
+    if (!m_services.prompts.AskOkCancel(caption, question.toStdString())) {
+        return;
+    }
+    auto loaded = m_session.LoadSnapshot(newest);
+    if (!loaded) {
+        Tell(caption, loaded.status().message());
+        return;
+    }
+    std::shared_ptr<KeyboardState> state(std::move(loaded.value()));
+    auto outcome = std::make_shared<Verified>();
+    StartTransfer(
+        [this, state, outcome] {
+            *outcome = m_session.RunRestore(*state);
+            return outcome->status;
+        },
+        kSavePauseMs + 5,
+        [this, state, outcome, caption](const Status& status) {
+            const Status finished = m_session.FinishRestore(*state, *outcome);
+            SetSlidersFromImage();
+            if (!status) {
+                Tell(caption, WriteFailure(tr("未能将键盘恢复至之前的设置。\n").toStdString(), *outcome));
+            } else if (!finished) {
+                Tell(text::kTitle, finished.message());
             }
         });
 }
@@ -664,9 +786,6 @@ void CVelmoraDlg::OnArrivalSettled() {
             if (reconnection->outcome != ArrivalOutcome::Reconnected) {
                 TellIfKeyboardDenied();
                 return;
-            }
-            if (m_tray) {
-                m_tray->setToolTip(FromUtf8(text::kTitle));
             }
             SetSlidersFromImage();
             if (m_services.keyMonitor != nullptr) {

@@ -31,6 +31,7 @@
 #include "common/UserPrompts.h"
 #include "controls/SkinnedDialog.h"
 
+class QAction;
 class QMenu;
 
 namespace solvane {
@@ -86,6 +87,8 @@ public:
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
     void transferFinished();
+    // The program ends now (the close button, the tray's "退出"); the event loop is asked to end next.
+    void programEnding();
 
 protected:
     void PaintSkin(Canvas& canvas) override;
@@ -127,9 +130,20 @@ private:
     void OnArrivalSettled();
     void OnUsbRemoved();
     void SetUpTray();
+    // The tray's tooltip: the title, then why the keyboard cannot be opened and whether changes
+    // are not on the keyboard.
+    void UpdateTrayTip();
     void ShowFromTray();
     void TellIfKeyboardDenied();
+    // The close button, the window's close and the tray's "退出": with changes that are not on
+    // the keyboard, the user is asked first to save them, discard them or go back. False when
+    // the program goes on (it goes back, or it ends once the save succeeded).
+    bool RequestExit();
     void EndProgram();
+    // Undo: the newest snapshot back to the keyboard, verified, and into keymap.bin.
+    void Undo();
+    // The undo item as the newest snapshot names it, enabled when it can run now.
+    void UpdateUndoAction(QAction& action) const;
     // A message with an OK button.
     void Tell(std::string_view caption, std::string_view text);
     // Why a save or an undo failed: `what`, then what differs or the transport's reason.
@@ -160,6 +174,7 @@ private:
     bool m_toldKeyboardDenied = false;
     QPointer<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_trayMenu;
+    bool m_exitAfterSave = false;  // the save was chosen on the way out
     bool m_leftButtonHeld = false;
     QPoint m_pressGlobal;
 };

@@ -17,6 +17,9 @@ public:
 
     void ShowMessage(std::string_view caption, std::string_view text) override;
     bool AskOkCancel(std::string_view caption, std::string_view text) override;
+    // The first choice when the command was confirmed, else the last.
+    std::size_t AskChoice(std::string_view caption, std::string_view text,
+                          std::span<const std::string_view> buttons) override;
     std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request) override;
 
     // Whether a question was answered with Cancel.

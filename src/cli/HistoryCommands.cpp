@@ -13,7 +13,6 @@
 #include "common/ParseNumber.h"
 #include "keys/KeyMapEntry.h"
 #include "keys/KeymapFile.h"
-#include "keys/SendableImage.h"
 #include "link/ImageDifferences.h"
 #include "link/Sequences.h"
 #include "link/Verification.h"
@@ -217,10 +216,6 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
         return context.Fail(state.status());
     }
     KeyboardState& restored = *state.value();
-    if (FindImageProblem(restored.image) != ImageProblem::None) {
-        return context.Fail("snapshot " + std::to_string(*number) +
-                            " is not sent: it would leave the keyboard without working keys");
-    }
     const auto keymapPath = context.KeymapPath();
     if (!keymapPath || !context.CheckDataFolderWritable("nothing was restored")) {
         return kExitFailure;

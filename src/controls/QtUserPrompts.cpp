@@ -3,6 +3,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include <algorithm>
+#include <vector>
 
 namespace solvane {
 namespace {
@@ -44,6 +48,23 @@ bool QtUserPrompts::AskOkCancel(std::string_view caption, std::string_view text)
                     QMessageBox::Ok | QMessageBox::Cancel, Parent());
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
+}
+
+std::size_t QtUserPrompts::AskChoice(std::string_view caption, std::string_view text,
+                                     std::span<const std::string_view> buttons) {
+    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text), QMessageBox::NoButton, Parent());
+    std::vector<QAbstractButton*> added;
+    for (const std::string_view button : buttons) {
+        added.push_back(box.addButton(FromUtf8(button), QMessageBox::ActionRole));
+    }
+    if (added.empty()) {
+        return 0;
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+    box.setEscapeButton(added.back());
+    box.exec();
+    const auto chosen = std::find(added.begin(), added.end(), box.clickedButton());
+    return chosen == added.end() ? added.size() - 1 : static_cast<std::size_t>(chosen - added.begin());
 }
 
 std::optional<std::filesystem::path> QtUserPrompts::ChooseFile(const FileDialogRequest& request) {

@@ -16,6 +16,8 @@ public:
 
     void ShowMessage(std::string_view caption, std::string_view text) override;
     bool AskOkCancel(std::string_view caption, std::string_view text) override;
+    std::size_t AskChoice(std::string_view caption, std::string_view text,
+                          std::span<const std::string_view> buttons) override;
     std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request) override;
 
 private:

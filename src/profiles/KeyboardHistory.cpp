@@ -9,6 +9,7 @@
 
 #include "common/ParseNumber.h"
 #include "keys/KeymapFile.h"
+#include "keys/SendableImage.h"
 #include "profiles/ProfileFiles.h"
 
 namespace solvane {
@@ -160,7 +161,12 @@ Result<std::vector<Snapshot>> KeyboardHistory::List() const {
 }
 
 Result<std::unique_ptr<KeyboardState>> KeyboardHistory::Load(const Snapshot& snapshot) const {
-    return ReadState(snapshot.path);
+    auto state = ReadState(snapshot.path);
+    if (state && FindImageProblem(state.value()->image) != ImageProblem::None) {
+        return Status{ErrorCode::InvalidArgument,
+                      snapshot.path.string() + ": not sent: it would leave the keyboard without working keys"};
+    }
+    return state;
 }
 
 Status KeyboardHistory::RememberKeyboard(const DeviceImage& image, const RecordTable& records) {

@@ -52,7 +52,8 @@ public:
     // The snapshots, newest first; none when the folder is missing. Files of other names are
     // no snapshots and are left alone.
     Result<std::vector<Snapshot>> List() const;
-    // A snapshot's contents; a file that is no whole profile is refused.
+    // A snapshot's contents, to be sent to the keyboard; a file that is no whole profile, or whose
+    // image would leave the keyboard without working keys, is refused.
     Result<std::unique_ptr<KeyboardState>> Load(const Snapshot& snapshot) const;
 
     // The keyboard was read, or a write to it verified: it holds `image`, which goes with

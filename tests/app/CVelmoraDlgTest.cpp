@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QMenu>
+#include <QSystemTrayIcon>
 
 #include "app/CVelmoraDlg.h"
 #include "app/SplashScreen.h"
@@ -152,7 +154,8 @@ TEST_F(MainWindowTest, PaintsTheWindowThenThePanelInOrder) {
     window->ClickAt(30, 160);  // the effect list
     int rows = 0;
     for (const auto& call : Paint()) {
-        if (call.kind == CanvasCall::Kind::Fill) ++rows;
+        // The list's rows; the lighting changed above also marks the save button.
+        if (call.kind == CanvasCall::Kind::Fill && call.rect != mainwindow::kUnsavedMark) ++rows;
     }
     EXPECT_EQ(rows, 12);
     window->ClickAt(30, 173 + 20 * 11 + 19);
@@ -292,6 +295,137 @@ TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotThe
     EXPECT_EQ(records[0].kind, KIND_SINGLE_KEY);
     for (const auto byte : saved.keyEnableBitmap()) EXPECT_EQ(byte, 0xFF);
     EXPECT_EQ(ReadFileBounded(data / "MacroDefine.bin", 200000).value(), macrosBefore);
+}
+
+TEST_F(MainWindowTest, AFactoryResetTheKeyboardDidNotAnswerToTheEndChangesNothing) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    session->configuration().records[0].kind = KIND_MACRO;
+    const auto keymapBefore = ReadFileBounded(data / "keymap.bin", 300000).value();
+    // The reset's three reports go through; the keyboard is gone during the read after it.
+    keyboard.setUnplugAfterReports(3 + 10);
+    prompts.answerOk = true;
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(820, 620);  // 恢复
+    WaitForTransfer(finished);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].starts_with("出厂设置: 未能恢复键盘的出厂设置。\n键盘已断开连接。\n")) << asked[1];
+    EXPECT_EQ(session->configuration().records[0].kind, KIND_MACRO);
+    EXPECT_EQ(ReadFileBounded(data / "keymap.bin", 300000).value(), keymapBefore);
+}
+
+// The save button carries a mark, and the tray's tooltip a line, while the window holds changes
+// the keyboard does not: from a slider's move until a save the keyboard confirmed.
+TEST_F(MainWindowTest, ChangesNotOnTheKeyboardAreShownUntilAVerifiedSave) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    auto marked = [this] {
+        const auto calls = Paint();
+        return std::any_of(calls.begin(), calls.end(), [](const CanvasCall& call) {
+            return call.kind == CanvasCall::Kind::Fill && call.rect == mainwindow::kUnsavedMark;
+        });
+    };
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(tray->toolTip(), "Solvane");
+
+    window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(7);
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(tray->toolTip(), "Solvane\n有更改尚未保存到键盘");
+
+    // A save the keyboard stores wrongly is no save: the mark stays.
+    session->configuration().image.macroBlock(3)[0] = 0x42;
+    keyboard.setCorruptMacroBlock(3);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "保存: 设置未能写入键盘。\n键盘中保存的设置与写入的不一致：宏 3");
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(session->configuration().image.macroBlock(3)[0], 0x42);
+
+    keyboard.setCorruptMacroBlock(std::nullopt);
+    finished.clear();
+    window->ClickAt(950, 620);
+    WaitForTransfer(finished);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(tray->toolTip(), "Solvane");
+}
+
+// Closing with changes that are not on the keyboard asks first: back to the window, out without
+// them, or out once they are saved.
+TEST_F(MainWindowTest, ClosingWithChangesAsksToSaveDiscardOrGoBack) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    QSignalSpy ending(window.get(), &CVelmoraDlg::programEnding);
+    const auto flash = keyboard.flash();
+    window->ClickAt(985, 10);  // the close button, with nothing to save
+    EXPECT_EQ(ending.size(), 1);
+    EXPECT_TRUE(asked.empty());
+
+    window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(7);
+    prompts.choice = 2;  // 返回
+    window->ClickAt(985, 10);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "退出: 有更改尚未保存到键盘。\n退出前是否保存？");
+    EXPECT_EQ(prompts.choices[0], "保存/不保存/返回");
+    EXPECT_EQ(ending.size(), 1);
+
+    prompts.choice = 1;  // 不保存, from the tray this time
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    tray->contextMenu()->actions().back()->trigger();  // 退出
+    EXPECT_EQ(ending.size(), 2);
+    EXPECT_EQ(keyboard.flash(), flash);
+
+    prompts.choice = 0;  // 保存
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->close();
+    EXPECT_TRUE(window->isBusy());
+    WaitForTransfer(finished);
+    EXPECT_EQ(ending.size(), 3);
+    EXPECT_EQ(keyboard.flash().ledBrightness, 7);
+}
+
+// Undo, from the tray menu: the last save is taken back on the keyboard and in keymap.bin, and
+// taking the undo back is offered next.
+TEST_F(MainWindowTest, UndoPutsTheSettingsBeforeTheLastSaveBack) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    QAction* undo = tray->contextMenu()->actions().front();
+    emit tray->contextMenu()->aboutToShow();
+    EXPECT_FALSE(undo->isEnabled());  // nothing saved yet
+
+    const auto before = keyboard.flash();
+    session->configuration().image.setKeyResponse(9);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    ASSERT_EQ(keyboard.flash().keyResponse, 9);
+
+    emit tray->contextMenu()->aboutToShow();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "撤销保存");
+    prompts.answerOk = true;
+    finished.clear();
+    undo->trigger();
+    WaitForTransfer(finished);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].starts_with("撤销: 确认将键盘恢复至 ")) << asked[0];
+    EXPECT_TRUE(asked[0].ends_with(" 保存前的设置吗？")) << asked[0];
+    EXPECT_EQ(keyboard.flash(), before);
+    EXPECT_EQ(session->configuration().image.keyResponse(), before.keyResponse);
+    EXPECT_FALSE(session->HasPendingChanges());
+    DeviceImage saved;
+    RecordTable records{};
+    ASSERT_TRUE(LoadKeymapFile(data / "keymap.bin", KeymapLoadMode::Full, saved, records));
+    EXPECT_EQ(saved.keyResponse(), before.keyResponse);
+    emit tray->contextMenu()->aboutToShow();
+    EXPECT_EQ(undo->text(), "重做");
 }
 
 // USB changes reach the window through its device watch: a removal closes the keyboard, a

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 
 #include "common/AtomicFile.h"
+#include "keys/KeyMapEntry.h"
 #include "keys/KeySlotTable.h"
 #include "keys/KeymapFile.h"
 #include "profiles/KeyboardHistory.h"
@@ -21,6 +22,8 @@ protected:
 
     std::unique_ptr<KeyboardState> State(std::uint8_t mark) const {
         auto state = std::make_unique<KeyboardState>();
+        std::ranges::copy(FactoryKeyMap, state->image.keyMapBlock().begin());
+        std::ranges::fill(state->image.keyEnableBitmap(), 0xFF);
         state->image.setKeyResponse(mark);
         state->image.at(3) = mark;  // a byte only the file holds
         state->records[7].kind = mark;
@@ -108,11 +111,19 @@ TEST_F(KeyboardHistoryTest, WhatTheKeyboardHoldsIsRememberedBesideTheSnapshots) 
 
 TEST_F(KeyboardHistoryTest, ADamagedSnapshotIsRefused) {
     Keep(1);
-    const auto snapshot = history.List().value().front();
-    std::filesystem::resize_file(snapshot.path, keymap_file::kSize - 1);
-    const auto loaded = history.Load(snapshot);
+    const auto cut = history.List().value().front();
+    std::filesystem::resize_file(cut.path, keymap_file::kSize - 1);
+    const auto loaded = history.Load(cut);
     EXPECT_EQ(loaded.status().code(), ErrorCode::InvalidArgument);
     EXPECT_NE(loaded.status().message().find("not a snapshot"), std::string::npos);
+
+    // A whole file whose image would leave every key dead is not offered to the keyboard either.
+    now += 1s;
+    const KeyboardState dead;
+    ASSERT_TRUE(history.Keep(dead.image, dead.records, SnapshotReason::Write));
+    const auto refused = history.Load(history.List().value().front());
+    EXPECT_EQ(refused.status().code(), ErrorCode::InvalidArgument);
+    EXPECT_NE(refused.status().message().find("without working keys"), std::string::npos);
 }
 
 }  // namespace
