@@ -126,7 +126,7 @@ TEST_F(AppSessionTest, TheReadBackWorkerReadsTheLightingAgainAndTheWindowSendsNo
 
 TEST_F(AppSessionTest, AfterAProfileLoadNothingIsReadAndNoUpdateOffered) {
     WriteVer("Ver: 9.9    ");
-    auto session = Start();
+    auto session = StartAndReadBack();
     const auto pausedBefore = session->pausedMs();
     session->configuration().image.setKeyResponse(9);
     const auto outcome = session->ReadBackDone(false);
@@ -134,6 +134,7 @@ TEST_F(AppSessionTest, AfterAProfileLoadNothingIsReadAndNoUpdateOffered) {
     EXPECT_FALSE(outcome.offerFirmwareUpdate);
     EXPECT_EQ(session->configuration().image.keyResponse(), 9);
     EXPECT_EQ(session->pausedMs(), pausedBefore);  // nothing was sent to the keyboard
+    EXPECT_EQ(session->PendingDifferences(), (std::vector<ImageDifference>{{ImageSection::KeyResponse, 0}}));
 }
 
 TEST_F(AppSessionTest, FactoryResetTakesTheKeyboardsValuesAndEmptiesTheRecords) {
