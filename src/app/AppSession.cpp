@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/FirmwareCheck.h"
+#include "common/AtomicFile.h"
 #include "keys/ApplyAssignment.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
@@ -126,6 +127,14 @@ Result<FolderChanges> AppSession::TakeOverChanges() {
     return m_sync.TakeOver(*m_configuration, *m_macros);
 }
 
+Result<FolderChanges> AppSession::TakeOverChangesIfFree() {
+    auto lock = m_sync.TryLock();
+    if (!lock) {
+        return lock.status();
+    }
+    return m_sync.TakeOver(*m_configuration, *m_macros);
+}
+
 Status AppSession::PrepareKeyAssignment(std::uint8_t slot) {
     auto lock = m_sync.Lock();
     if (!lock) {
@@ -198,6 +207,13 @@ Status AppSession::DiscardMacroEdits() {
 
 void AppSession::setDataFolderWaiting(LockWaiting waiting) { m_sync.setWaiting(std::move(waiting)); }
 
+Status AppSession::CheckDataFolderWritable() const {
+    if (Status writable = CheckFolderWritable(m_folders.data); !writable) {
+        return writable;
+    }
+    return CheckReplaceable(keymapPath());
+}
+
 Reconnection AppSession::ReconnectAfterArrival(DeviceImage& readInto) {
     return solvane::ReconnectAfterArrival(m_link, readInto);
 }
@@ -233,7 +249,9 @@ Status AppSession::RunSave(DeviceImage& image) {
     }
     if (m_keyboardStateCheck) {
         if (Status kept = m_keyboardStateCheck(); !kept) {
-            return {ErrorCode::FileError, "the keyboard took the settings but could not keep them: " + kept.message()};
+            const std::string message = "the keyboard took the settings but could not keep them: " + kept.message();
+            return kept.file() ? Status{ErrorCode::FileError, message, *kept.file()}
+                               : Status{ErrorCode::FileError, message};
         }
     }
     return Status::Ok();

@@ -14,10 +14,9 @@
 #include "app/MainWindowText.h"
 #include "app/SplashScreen.h"
 #include "controls/CBitSlider.h"
-#include "keys/ApplyAssignment.h"
-#include "keys/ConfigurationUpdates.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
+#include "qt/FailureText.h"
 #include "qt/WindowMessages.h"
 
 namespace solvane {
@@ -32,6 +31,8 @@ constexpr int kReportRateMaximum = 3;
 // The profile manager's state is taken over this long after it closed.
 constexpr int kAfterProfilesMs = 50;
 constexpr int kBusyRepaintMs = 50;
+// How long the data folder must stay still before the window takes another program's change over.
+constexpr int kFolderSettleMs = 100;
 // What the two long transfers pause in all: the progress bar's scale.
 constexpr int kSavePauseMs = 2638;
 constexpr int kFactoryResetPauseMs = 1025;
@@ -40,19 +41,19 @@ constexpr qint64 kNoKeyboardBalloon = 15;
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// What went wrong with a transfer, then the transport's own reason on a line of its own.
-std::string Failure(std::string_view what, const Status& status) {
-    std::string message(what);
-    switch (status.code()) {
-        case ErrorCode::NoKeyboard:
-            return message + std::string(text::kNoKeyboard);
-        case ErrorCode::Disconnected:
-            return message + std::string(text::kDisconnected) + status.message();
-        case ErrorCode::Timeout:
-            return message + std::string(text::kNoAnswer) + status.message();
-        default:
-            return message + status.message();
+// Why an image is not sent.
+std::string_view ImageProblemText(ImageProblem problem) {
+    switch (problem) {
+        case ImageProblem::NoKeyMap:
+            return text::kNoKeyMap;
+        case ImageProblem::KeyMapDamaged:
+            return text::kKeyMapDamaged;
+        case ImageProblem::EveryKeyDisabled:
+            return text::kEveryKeyDisabled;
+        case ImageProblem::None:
+            break;
     }
+    return {};
 }
 
 std::chrono::milliseconds Now() {
@@ -122,8 +123,14 @@ void CVelmoraDlg::Initialise() {
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
 
     for (const Status& problem : m_session.StartUp()) {
-        Tell(text::kTitle, problem.message());
+        TellFailure(text::kTitle, {}, problem);
     }
+    // A save replaces its file, which changes the folder; a burst of changes settles first.
+    m_folderSettle.setSingleShot(true);
+    m_folderSettle.setInterval(kFolderSettleMs);
+    connect(&m_folderSettle, &QTimer::timeout, this, &CVelmoraDlg::TakeOverFolderChanges);
+    connect(&m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this] { m_folderSettle.start(); });
+    m_folderWatch.addPath(QString::fromStdString(m_session.folders().data.string()));
     // The sliders show the values keymap.bin brought until the keyboard's own arrive.
     SetSlidersFromImage();
     SetUpTray();
@@ -206,6 +213,11 @@ void CVelmoraDlg::EndProgram() {
 
 void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
     m_services.prompts.ShowMessage(caption, message);
+}
+
+void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
+    const QString text = Translated(headline) + FailureText(failure);
+    m_services.prompts.ShowMessage(caption, text.toStdString());
 }
 
 // ---- painting and the sliders ------------------------------------------------------------
@@ -451,14 +463,14 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
 
 void CVelmoraDlg::OpenKeyDialog() {
     if (auto prepared = m_session.PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
-        Tell(text::kTitle, prepared.message());
+        TellFailure(text::kTitle, {}, prepared);
     }
     Refresh();
     if (!m_services.dialogs.RunKeyAssignment(this, m_session.draft())) {
         return;
     }
     if (auto done = m_session.CompleteKeyAssignment(); !done) {
-        Tell(text::kTitle, done.message());
+        TellFailure(text::kTitle, text::kKeyNotSaved, done);
     }
     Refresh();
 }
@@ -466,7 +478,7 @@ void CVelmoraDlg::OpenKeyDialog() {
 void CVelmoraDlg::OpenMacroManager() {
     // The manager opens on the macros as other programs left them.
     if (auto taken = m_session.TakeOverChanges(); !taken) {
-        Tell(text::kTitle, taken.status().message());
+        TellFailure(text::kTitle, {}, taken.status());
     }
     Refresh();
     if (!m_services.dialogs.RunMacroManager(this, m_session.macros())) {
@@ -483,7 +495,7 @@ void CVelmoraDlg::OpenMacroManager() {
         }
     }
     if (!failure) {
-        Tell(text::kTitle, failure.message());
+        TellFailure(text::kTitle, text::kMacrosNotSaved, failure);
     }
     Refresh();
 }
@@ -531,17 +543,35 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
 
 void CVelmoraDlg::Save() {
     SavePlan plan = m_session.PrepareSave();
+    Refresh();
+    if (!plan.folder) {
+        TellFailure(text::kSaveCaption, text::kSaveFailed, plan.folder);
+        return;
+    }
+    if (plan.problem != ImageProblem::None) {
+        Tell(text::kSaveCaption, (Translated(text::kSaveFailed) + Translated(ImageProblemText(plan.problem)) +
+                                  Translated(text::kUnusableImageRecovery))
+                                     .toStdString());
+        return;
+    }
     auto toSend = std::make_shared<DeviceImage>(plan.image);
     StartTransfer([this, toSend] { return m_session.RunSave(*toSend); }, kSavePauseMs + 5,
                   [this](const Status& status) {
-                      if (!status) {
-                          Tell(text::kSaveCaption, Failure(text::kSaveFailed, status));
+                      if (status.code() == ErrorCode::FileError) {
+                          TellFailure(text::kSaveCaption, text::kSavedButNotKept, status);
+                      } else if (!status) {
+                          TellFailure(text::kSaveCaption, text::kSaveFailed, status);
                       }
                   });
 }
 
 void CVelmoraDlg::FactoryReset() {
     if (!m_services.prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
+        return;
+    }
+    // What can be checked is, before the keyboard is touched.
+    if (Status writable = m_session.CheckDataFolderWritable(); !writable) {
+        TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotStarted, writable);
         return;
     }
     m_model.CollapseAll();
@@ -551,9 +581,9 @@ void CVelmoraDlg::FactoryReset() {
                       const Status records = m_session.FinishFactoryReset(*readBack);
                       SetSlidersFromImage();
                       if (!status) {
-                          Tell(text::kFactoryResetCaption, Failure(text::kFactoryResetFailed, status));
+                          TellFailure(text::kFactoryResetCaption, text::kFactoryResetFailed, status);
                       } else if (!records) {
-                          Tell(text::kFactoryResetCaption, records.message());
+                          TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotSaved, records);
                       }
                   });
 }
@@ -564,7 +594,7 @@ void CVelmoraDlg::ReadBackDone(qint64 lParam) {
     SetSlidersFromImage();
     Refresh();
     if (!outcome.saved) {
-        Tell(text::kTitle, outcome.saved.message());
+        TellFailure(text::kTitle, text::kKeymapNotSaved, outcome.saved);
     }
     if (lParam == 0 && outcome.offerFirmwareUpdate) {
         CheckFirmwareVersion();
@@ -589,6 +619,28 @@ void CVelmoraDlg::OpenWebPage() {
     if (!m_options.supportUrl.isEmpty()) {
         // Ignored: the browser is the desktop's to start and to report on.
         static_cast<void>(m_services.launcher.OpenWebPage(m_options.supportUrl.toStdString()));
+    }
+}
+
+void CVelmoraDlg::TakeOverFolderChanges() {
+    // Not while a dialog or a transfer works on the configuration: they take changes over
+    // themselves, and the rest is taken once they are done.
+    if (m_busy || QApplication::activeModalWidget() != nullptr) {
+        m_folderSettle.start();
+        return;
+    }
+    const auto taken = m_session.TakeOverChangesIfFree();
+    if (!taken) {
+        if (taken.status().code() == ErrorCode::Busy) {
+            m_folderSettle.start();  // the other program is not done yet
+        }
+        return;  // a file that cannot be read now is told when the user next changes something
+    }
+    if (taken->panel) {
+        SetSlidersFromImage();
+    }
+    if (taken->any()) {
+        Refresh();
     }
 }
 

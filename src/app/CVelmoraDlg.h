@@ -11,6 +11,7 @@
 // mouse to the model, carries out the actions the model returns, runs the keyboard transfers
 // off the window thread and acts on device changes as DeviceChangeSchedule says.
 
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -126,12 +127,17 @@ private:
     void ArmArrivalTimer();
     void OnArrivalSettled();
     void OnUsbRemoved();
+    // Another program (solvane-cli) changed keymap.bin or MacroDefine.bin: the window takes
+    // the change over and shows it.
+    void TakeOverFolderChanges();
     void SetUpTray();
     void ShowFromTray();
     void TellIfKeyboardDenied();
     void EndProgram();
     // A message with an OK button.
     void Tell(std::string_view caption, std::string_view text);
+    // A failure in the interface's language: `headline` (what did not happen), then why.
+    void TellFailure(std::string_view caption, std::string_view headline, const Status& failure);
 
     AppSession& m_session;
     MainWindowServices m_services;
@@ -151,6 +157,9 @@ private:
     long long m_busyStartPausedMs = 0;
     int m_busyExpectedPauseMs = 0;
     QTimer m_busyTimer;
+
+    QFileSystemWatcher m_folderWatch;
+    QTimer m_folderSettle;
 
     DeviceChangeSchedule m_deviceChanges;
     QTimer m_arrivalTimer;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
+
 namespace solvane {
 
 enum class FileDialogMode {
@@ -37,6 +39,11 @@ public:
     virtual bool AskOkCancel(std::string_view caption, std::string_view text) = 0;
     // A file or folder dialog; the chosen path, or nothing when the user cancelled.
     virtual std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request) = 0;
+    // A failure: `headline` says what did not happen, then why. The desktop words the why in the
+    // interface's language; this default shows the failure's own message.
+    virtual void ShowFailure(std::string_view caption, std::string_view headline, const Status& failure) {
+        ShowMessage(caption, std::string(headline) + failure.message());
+    }
 };
 
 }  // namespace solvane

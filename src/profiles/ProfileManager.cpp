@@ -113,7 +113,7 @@ Status ProfileManager::Refuse(std::string_view message) {
 }
 
 Status ProfileManager::ReportFailure(std::string_view message, const Status& failure) {
-    m_prompts.ShowMessage(profile_text::kCaption, std::string(message) + failure.message() + "\n");
+    m_prompts.ShowFailure(profile_text::kCaption, message, failure);
     return failure;
 }
 
