@@ -123,6 +123,7 @@ public:
 
     // How the window waits while another program changes the data folder.
     void setDataFolderWaiting(LockWaiting waiting);
+    const LockWaiting& dataFolderWaiting() const { return m_sync.waiting(); }
     // Why the keyboard could not keep what it was sent, asked after a save (the virtual keyboard's
     // state file); none: a keyboard keeps what it takes.
     void setKeyboardStateCheck(std::function<Status()> check) { m_keyboardStateCheck = std::move(check); }
