@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/FirmwareCheck.h"
+#include "common/AtomicFile.h"
 #include "keys/ApplyAssignment.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
@@ -133,6 +134,14 @@ Result<FolderChanges> AppSession::TakeOverChanges() {
     return m_sync.TakeOver(*m_configuration, *m_macros);
 }
 
+Result<FolderChanges> AppSession::TakeOverChangesIfFree() {
+    auto lock = m_sync.TryLock();
+    if (!lock) {
+        return lock.status();
+    }
+    return m_sync.TakeOver(*m_configuration, *m_macros);
+}
+
 Status AppSession::PrepareKeyAssignment(std::uint8_t slot) {
     auto lock = m_sync.Lock();
     if (!lock) {
@@ -205,6 +214,13 @@ Status AppSession::DiscardMacroEdits() {
 
 void AppSession::setDataFolderWaiting(LockWaiting waiting) { m_sync.setWaiting(std::move(waiting)); }
 
+Status AppSession::CheckDataFolderWritable() const {
+    if (Status writable = CheckFolderWritable(m_folders.data); !writable) {
+        return writable;
+    }
+    return CheckReplaceable(keymapPath());
+}
+
 Reconnection AppSession::ReconnectAfterArrival(DeviceImage& readInto) {
     return solvane::ReconnectAfterArrival(m_link, readInto);
 }
@@ -252,7 +268,7 @@ Status AppSession::KeepSnapshot(SnapshotReason reason) {
         return Status::Ok();  // nothing is known of what the keyboard holds
     }
     if (Status kept = m_history.Keep(before->image, before->records, reason); !kept) {
-        return {kept.code(), "cannot keep a snapshot of the keyboard's settings: " + kept.message()};
+        return kept.Prefixed("cannot keep a snapshot of the keyboard's settings: ");
     }
     return Status::Ok();
 }
@@ -266,8 +282,7 @@ Verified AppSession::KeepAndWrite(DeviceImage& image, SnapshotReason reason) {
     Verified outcome = WriteAllVerified(m_link, image);
     if (outcome.ok() && m_keyboardStateCheck) {
         if (Status kept = m_keyboardStateCheck(); !kept) {
-            outcome.status = {ErrorCode::FileError,
-                              "the keyboard took the settings but could not keep them: " + kept.message()};
+            outcome.status = kept.Prefixed("the keyboard took the settings but could not keep them: ", ErrorCode::FileError);
         }
     }
     return outcome;

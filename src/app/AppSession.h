@@ -104,8 +104,11 @@ public:
     // folder's lock and first takes over what another program changed there since this one last
     // read or saved the files, so neither undoes the other.
 
-    // What another program changed, taken over now (when the window notices the files change).
+    // What another program changed, taken over now.
     Result<FolderChanges> TakeOverChanges();
+    // The same without waiting, when the window notices the files change: ErrorCode::Busy while
+    // another program is still changing them.
+    Result<FolderChanges> TakeOverChangesIfFree();
 
     // The key assignment dialog: before it opens for `slot` (the records reloaded) and after
     // its OK (the draft applied, keymap.bin saved).
@@ -118,8 +121,12 @@ public:
     // The user kept the other program's macros: MacroDefine.bin's replace the manager's.
     Status DiscardMacroEdits();
 
+    // Whether the data folder takes a new keymap.bin: asked before the keyboard is reset.
+    Status CheckDataFolderWritable() const;
+
     // How the window waits while another program changes the data folder.
     void setDataFolderWaiting(LockWaiting waiting);
+    const LockWaiting& dataFolderWaiting() const { return m_sync.waiting(); }
     // Why the keyboard could not keep what it was sent, asked after a save (the virtual keyboard's
     // state file); none: a keyboard keeps what it takes.
     void setKeyboardStateCheck(std::function<Status()> check) { m_keyboardStateCheck = std::move(check); }

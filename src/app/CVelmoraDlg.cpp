@@ -18,10 +18,9 @@
 #include "app/MainWindowText.h"
 #include "app/SplashScreen.h"
 #include "controls/CBitSlider.h"
-#include "keys/ApplyAssignment.h"
-#include "keys/ConfigurationUpdates.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
+#include "qt/FailureText.h"
 #include "qt/WindowMessages.h"
 
 namespace solvane {
@@ -36,6 +35,8 @@ constexpr int kReportRateMaximum = 3;
 // The profile manager's state is taken over this long after it closed.
 constexpr int kAfterProfilesMs = 50;
 constexpr int kBusyRepaintMs = 50;
+// How long the data folder must stay still before the window takes another program's change over.
+constexpr int kFolderSettleMs = 100;
 // What the two long transfers pause in all: the progress bar's scale. A save is WriteAll and the
 // read that verifies it.
 constexpr int kSavePauseMs = 2638 + 55;
@@ -45,19 +46,33 @@ constexpr qint64 kNoKeyboardBalloon = 15;
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// What went wrong with a transfer, then the transport's own reason on a line of its own.
-std::string Failure(std::string_view what, const Status& status) {
-    std::string message(what);
-    switch (status.code()) {
-        case ErrorCode::NoKeyboard:
-            return message + std::string(text::kNoKeyboard);
-        case ErrorCode::Disconnected:
-            return message + std::string(text::kDisconnected) + status.message();
-        case ErrorCode::Timeout:
-            return message + std::string(text::kNoAnswer) + status.message();
-        default:
-            return message + status.message();
+// Why an image is not sent.
+std::string_view ImageProblemText(ImageProblem problem) {
+    switch (problem) {
+        case ImageProblem::NoKeyMap:
+            return text::kNoKeyMap;
+        case ImageProblem::KeyMapDamaged:
+            return text::kKeyMapDamaged;
+        case ImageProblem::EveryKeyDisabled:
+            return text::kEveryKeyDisabled;
+        case ImageProblem::None:
+            break;
     }
+    return {};
+}
+
+// A part of the keyboard's settings, as a failed save names it.
+QString SectionText(const ImageDifference& difference) {
+    switch (difference.section) {
+        case ImageSection::Lighting: return Translated(text::kSectionLighting);
+        case ImageSection::GameMode: return Translated(text::kSectionGameMode);
+        case ImageSection::ReportRate: return Translated(text::kSectionReportRate);
+        case ImageSection::KeyResponse: return Translated(text::kSectionKeyResponse);
+        case ImageSection::KeyMap: return Translated(text::kSectionKeyMap);
+        case ImageSection::KeyEnable: return Translated(text::kSectionKeyEnable);
+        case ImageSection::MacroBlock: break;
+    }
+    return Translated(text::kSectionMacroBlock).arg(difference.block);
 }
 
 std::chrono::milliseconds Now() {
@@ -127,8 +142,14 @@ void CVelmoraDlg::Initialise() {
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
 
     for (const Status& problem : m_session.StartUp()) {
-        Tell(text::kTitle, problem.message());
+        TellFailure(text::kTitle, {}, problem);
     }
+    // A save replaces its file, which changes the folder; a burst of changes settles first.
+    m_folderSettle.setSingleShot(true);
+    m_folderSettle.setInterval(kFolderSettleMs);
+    connect(&m_folderSettle, &QTimer::timeout, this, &CVelmoraDlg::TakeOverFolderChanges);
+    connect(&m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this] { m_folderSettle.start(); });
+    m_folderWatch.addPath(QString::fromStdString(m_session.folders().data.string()));
     // The sliders show the values keymap.bin brought until the keyboard's own arrive.
     SetSlidersFromImage();
     SetUpTray();
@@ -206,7 +227,7 @@ void CVelmoraDlg::UpdateTrayTip() {
         tip += QStringLiteral("\n") + FromUtf8(text::kKeyboardDenied);
     }
     if (m_session.HasPendingChanges()) {
-        tip += QStringLiteral("\n") + tr("有更改尚未保存到键盘");
+        tip += QStringLiteral("\n") + Translated(text::kUnsavedChangesTip);
     }
     if (tip != m_tray->toolTip()) {
         m_tray->setToolTip(tip);
@@ -228,12 +249,12 @@ bool CVelmoraDlg::RequestExit() {
         EndProgram();
         return true;
     }
-    const std::string save = tr("保存").toStdString();
-    const std::string discard = tr("不保存").toStdString();
-    const std::string back = tr("返回").toStdString();
+    const std::string save = Translated(text::kExitSave).toStdString();
+    const std::string discard = Translated(text::kExitDiscard).toStdString();
+    const std::string back = Translated(text::kExitGoBack).toStdString();
     const std::array<std::string_view, 3> buttons{save, discard, back};
     const std::size_t chosen = m_services.prompts.AskChoice(
-        tr("退出").toStdString(), tr("有更改尚未保存到键盘。\n退出前是否保存？").toStdString(), buttons);
+        text::kExitCaption, Translated(text::kExitWithUnsavedChanges).toStdString(), buttons);
     if (chosen == 1) {
         EndProgram();
         return true;
@@ -254,6 +275,11 @@ void CVelmoraDlg::EndProgram() {
 
 void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
     m_services.prompts.ShowMessage(caption, message);
+}
+
+void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
+    const QString text = Translated(headline) + FailureText(failure);
+    m_services.prompts.ShowMessage(caption, text.toStdString());
 }
 
 // ---- painting and the sliders ------------------------------------------------------------
@@ -507,14 +533,14 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
 
 void CVelmoraDlg::OpenKeyDialog() {
     if (auto prepared = m_session.PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
-        Tell(text::kTitle, prepared.message());
+        TellFailure(text::kTitle, {}, prepared);
     }
     Refresh();
     if (!m_services.dialogs.RunKeyAssignment(this, m_session.draft())) {
         return;
     }
     if (auto done = m_session.CompleteKeyAssignment(); !done) {
-        Tell(text::kTitle, done.message());
+        TellFailure(text::kTitle, text::kKeyNotSaved, done);
     }
     Refresh();
 }
@@ -522,7 +548,7 @@ void CVelmoraDlg::OpenKeyDialog() {
 void CVelmoraDlg::OpenMacroManager() {
     // The manager opens on the macros as other programs left them.
     if (auto taken = m_session.TakeOverChanges(); !taken) {
-        Tell(text::kTitle, taken.status().message());
+        TellFailure(text::kTitle, {}, taken.status());
     }
     Refresh();
     if (!m_services.dialogs.RunMacroManager(this, m_session.macros())) {
@@ -539,7 +565,7 @@ void CVelmoraDlg::OpenMacroManager() {
         }
     }
     if (!failure) {
-        Tell(text::kTitle, failure.message());
+        TellFailure(text::kTitle, text::kMacrosNotSaved, failure);
     }
     Refresh();
 }
@@ -587,6 +613,17 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
 
 void CVelmoraDlg::Save() {
     SavePlan plan = m_session.PrepareSave();
+    Refresh();
+    if (!plan.folder) {
+        TellFailure(text::kSaveCaption, text::kSaveFailed, plan.folder);
+        return;
+    }
+    if (plan.problem != ImageProblem::None) {
+        Tell(text::kSaveCaption, (Translated(text::kSaveFailed) + Translated(ImageProblemText(plan.problem)) +
+                                  Translated(text::kUnusableImageRecovery))
+                                     .toStdString());
+        return;
+    }
     auto toSend = std::make_shared<DeviceImage>(plan.image);
     auto outcome = std::make_shared<Verified>();
     StartTransfer(
@@ -598,10 +635,12 @@ void CVelmoraDlg::Save() {
         [this, outcome](const Status& status) {
             const Status remembered = m_session.FinishSave(*outcome);
             const bool exit = std::exchange(m_exitAfterSave, false);
-            if (!status) {
-                Tell(text::kSaveCaption, WriteFailure(text::kSaveFailed, *outcome));
+            if (status.code() == ErrorCode::FileError && outcome->held) {
+                TellFailure(text::kSaveCaption, text::kSavedButNotKept, status);
+            } else if (!status) {
+                TellWriteFailure(text::kSaveCaption, text::kSaveFailed, *outcome);
             } else if (!remembered) {
-                Tell(text::kTitle, remembered.message());
+                TellFailure(text::kTitle, {}, remembered);
             }
             if (exit && status) {
                 EndProgram();
@@ -612,15 +651,15 @@ void CVelmoraDlg::Save() {
 void CVelmoraDlg::UpdateUndoAction(QAction& action) const {
     const auto snapshots = m_session.Snapshots();
     const bool any = snapshots && !snapshots->empty();
-    QString text = tr("撤销保存");
+    std::string_view item = text::kUndoSave;
     if (any) {
         switch (snapshots->front().reason) {
             case SnapshotReason::Write: break;
-            case SnapshotReason::FactoryReset: text = tr("撤销恢复出厂设置"); break;
-            case SnapshotReason::Restore: text = tr("重做"); break;
+            case SnapshotReason::FactoryReset: item = text::kUndoFactoryReset; break;
+            case SnapshotReason::Restore: item = text::kRedo; break;
         }
     }
-    action.setText(text);
+    action.setText(Translated(item));
     action.setEnabled(any && !m_busy && m_session.link().IsOpen());
 }
 
@@ -628,32 +667,35 @@ void CVelmoraDlg::Undo() {
     if (m_busy) {
         return;
     }
-    const std::string caption = tr("撤销").toStdString();
     const auto snapshots = m_session.Snapshots();
-    if (!snapshots || snapshots->empty()) {
-        Tell(caption, snapshots ? tr("没有可以撤销的保存。").toStdString() : snapshots.status().message());
+    if (!snapshots) {
+        TellFailure(text::kUndoCaption, text::kUndoFailed, snapshots.status());
+        return;
+    }
+    if (snapshots->empty()) {
+        Tell(text::kUndoCaption, Translated(text::kNothingToUndo).toStdString());
         return;
     }
     const Snapshot newest = snapshots->front();
     const QString time = QDateTime::fromMSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::milliseconds>(newest.time.time_since_epoch()).count())
                              .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    QString question;
+    std::string_view question = text::kConfirmUndoSave;
     switch (newest.reason) {
-        case SnapshotReason::Write: question = tr("确认将键盘恢复至 %1 保存前的设置吗？"); break;
-        case SnapshotReason::FactoryReset: question = tr("确认将键盘恢复至 %1 恢复出厂设置前的设置吗？"); break;
-        case SnapshotReason::Restore: question = tr("确认将键盘恢复至 %1 撤销前的设置吗？"); break;
+        case SnapshotReason::Write: break;
+        case SnapshotReason::FactoryReset: question = text::kConfirmUndoFactoryReset; break;
+        case SnapshotReason::Restore: question = text::kConfirmRedo; break;
     }
-    question = question.arg(time);
+    QString asked = Translated(question).arg(time);
     if (m_session.HasPendingChanges()) {
-        question = tr("尚未保存到键盘的更改将被放弃。\n") + question;
+        asked = Translated(text::kUndoDiscardsChanges) + asked;
     }
-    if (!m_services.prompts.AskOkCancel(caption, question.toStdString())) {
+    if (!m_services.prompts.AskOkCancel(text::kUndoCaption, asked.toStdString())) {
         return;
     }
     auto loaded = m_session.LoadSnapshot(newest);
     if (!loaded) {
-        Tell(caption, loaded.status().message());
+        TellFailure(text::kUndoCaption, text::kUndoFailed, loaded.status());
         return;
     }
     std::shared_ptr<KeyboardState> state(std::move(loaded.value()));
@@ -664,43 +706,37 @@ void CVelmoraDlg::Undo() {
             return outcome->status;
         },
         kSavePauseMs + 5,
-        [this, state, outcome, caption](const Status& status) {
+        [this, state, outcome](const Status& status) {
             const Status finished = m_session.FinishRestore(*state, *outcome);
             SetSlidersFromImage();
             if (!status) {
-                Tell(caption, WriteFailure(tr("未能将键盘恢复至之前的设置。\n").toStdString(), *outcome));
+                TellWriteFailure(text::kUndoCaption, text::kUndoFailed, *outcome);
             } else if (!finished) {
-                Tell(text::kTitle, finished.message());
+                TellFailure(text::kTitle, text::kKeymapNotSaved, finished);
             }
         });
 }
 
-std::string CVelmoraDlg::WriteFailure(std::string_view what, const Verified& outcome) const {
+void CVelmoraDlg::TellWriteFailure(std::string_view caption, std::string_view headline, const Verified& outcome) {
     if (outcome.differences.empty()) {
-        return Failure(what, outcome.status);
+        TellFailure(caption, headline, outcome.status);
+        return;
     }
     QStringList sections;
     for (const ImageDifference& difference : outcome.differences) {
         sections << SectionText(difference);
     }
-    return std::string(what) + tr("键盘中保存的设置与写入的不一致：%1").arg(sections.join(tr("、"))).toStdString();
-}
-
-QString CVelmoraDlg::SectionText(const ImageDifference& difference) const {
-    switch (difference.section) {
-        case ImageSection::Lighting: return tr("灯光");
-        case ImageSection::GameMode: return tr("游戏模式");
-        case ImageSection::ReportRate: return tr("USB报告率");
-        case ImageSection::KeyResponse: return tr("按键响应时间");
-        case ImageSection::KeyMap: return tr("按键设置");
-        case ImageSection::KeyEnable: return tr("按键开关");
-        case ImageSection::MacroBlock: break;
-    }
-    return tr("宏 %1").arg(difference.block);
+    const QString held = Translated(text::kKeyboardHoldsOtherwise).arg(sections.join(Translated(text::kSectionSeparator)));
+    Tell(caption, (Translated(headline) + held).toStdString());
 }
 
 void CVelmoraDlg::FactoryReset() {
     if (!m_services.prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
+        return;
+    }
+    // What can be checked is, before the keyboard is touched.
+    if (Status writable = m_session.CheckDataFolderWritable(); !writable) {
+        TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotStarted, writable);
         return;
     }
     m_model.CollapseAll();
@@ -709,13 +745,13 @@ void CVelmoraDlg::FactoryReset() {
                   [this, readBack](const Status& status) {
                       // A reset the keyboard did not answer to the end leaves everything as it was.
                       if (!status) {
-                          Tell(text::kFactoryResetCaption, Failure(text::kFactoryResetFailed, status));
+                          TellFailure(text::kFactoryResetCaption, text::kFactoryResetFailed, status);
                           return;
                       }
                       const Status records = m_session.FinishFactoryReset(*readBack);
                       SetSlidersFromImage();
                       if (!records) {
-                          Tell(text::kFactoryResetCaption, records.message());
+                          TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotSaved, records);
                       }
                   });
 }
@@ -726,7 +762,7 @@ void CVelmoraDlg::ReadBackDone(qint64 lParam) {
     SetSlidersFromImage();
     Refresh();
     if (!outcome.saved) {
-        Tell(text::kTitle, outcome.saved.message());
+        TellFailure(text::kTitle, text::kKeymapNotSaved, outcome.saved);
     }
     if (lParam == 0 && outcome.offerFirmwareUpdate) {
         CheckFirmwareVersion();
@@ -751,6 +787,28 @@ void CVelmoraDlg::OpenWebPage() {
     if (!m_options.supportUrl.isEmpty()) {
         // Ignored: the browser is the desktop's to start and to report on.
         static_cast<void>(m_services.launcher.OpenWebPage(m_options.supportUrl.toStdString()));
+    }
+}
+
+void CVelmoraDlg::TakeOverFolderChanges() {
+    // Not while a dialog or a transfer works on the configuration: they take changes over
+    // themselves, and the rest is taken once they are done.
+    if (m_busy || QApplication::activeModalWidget() != nullptr) {
+        m_folderSettle.start();
+        return;
+    }
+    const auto taken = m_session.TakeOverChangesIfFree();
+    if (!taken) {
+        if (taken.status().code() == ErrorCode::Busy) {
+            m_folderSettle.start();  // the other program is not done yet
+        }
+        return;  // a file that cannot be read now is told when the user next changes something
+    }
+    if (taken->panel) {
+        SetSlidersFromImage();
+    }
+    if (taken->any()) {
+        Refresh();
     }
 }
 

@@ -11,6 +11,7 @@
 // mouse to the model, carries out the actions the model returns, runs the keyboard transfers
 // off the window thread and acts on device changes as DeviceChangeSchedule says.
 
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -129,6 +130,9 @@ private:
     void ArmArrivalTimer();
     void OnArrivalSettled();
     void OnUsbRemoved();
+    // Another program (solvane-cli) changed keymap.bin or MacroDefine.bin: the window takes
+    // the change over and shows it.
+    void TakeOverFolderChanges();
     void SetUpTray();
     // The tray's tooltip: the title, then why the keyboard cannot be opened and whether changes
     // are not on the keyboard.
@@ -146,9 +150,10 @@ private:
     void UpdateUndoAction(QAction& action) const;
     // A message with an OK button.
     void Tell(std::string_view caption, std::string_view text);
-    // Why a save or an undo failed: `what`, then what differs or the transport's reason.
-    std::string WriteFailure(std::string_view what, const Verified& outcome) const;
-    QString SectionText(const ImageDifference& difference) const;
+    // A failure in the interface's language: `headline` (what did not happen), then why.
+    void TellFailure(std::string_view caption, std::string_view headline, const Status& failure);
+    // A save or an undo that failed: `headline`, then what the keyboard holds otherwise, or why.
+    void TellWriteFailure(std::string_view caption, std::string_view headline, const Verified& outcome);
 
     AppSession& m_session;
     MainWindowServices m_services;
@@ -168,6 +173,9 @@ private:
     long long m_busyStartPausedMs = 0;
     int m_busyExpectedPauseMs = 0;
     QTimer m_busyTimer;
+
+    QFileSystemWatcher m_folderWatch;
+    QTimer m_folderSettle;
 
     DeviceChangeSchedule m_deviceChanges;
     QTimer m_arrivalTimer;

@@ -24,6 +24,10 @@ DataFolderSync::DataFolderSync(std::filesystem::path dataFolder, std::filesystem
 
 Result<DataFolderLock> DataFolderSync::Lock() const { return DataFolderLock::Acquire(m_dataFolder, m_waiting); }
 
+Result<DataFolderLock> DataFolderSync::TryLock() const {
+    return DataFolderLock::Acquire(m_dataFolder, {nullptr, std::chrono::milliseconds(0)});
+}
+
 void DataFolderSync::NoteKeymap(const Configuration& configuration) {
     m_keymapBase = KeymapFileBytes(configuration.image, configuration.records);
 }

@@ -30,7 +30,10 @@ public:
 
     // How to wait while another program changes the folder.
     void setWaiting(LockWaiting waiting) { m_waiting = std::move(waiting); }
+    const LockWaiting& waiting() const { return m_waiting; }
     Result<DataFolderLock> Lock() const;
+    // The lock if no other program holds it now (ErrorCode::Busy otherwise), without waiting.
+    Result<DataFolderLock> TryLock() const;
 
     // This program has just read or saved the files: they hold what memory holds.
     void NoteKeymap(const Configuration& configuration);

@@ -22,6 +22,7 @@
 #include "platform/HidapiTransport.h"
 #include "platform/SingleInstance.h"
 #include "platform/UsbWatch.h"
+#include "qt/FailureText.h"
 #include "qt/ProgramFolder.h"
 #include "sim/VirtualKeyboard.h"
 
@@ -56,6 +57,12 @@ constexpr const char* kUsage =
     "  --no-splash              start without the splash screen\n"
     "  --report-first-paint     print the milliseconds from start-up to the first paint of the\n"
     "                           main window as one line, then end (for measuring start-up)\n";
+
+// What start-up says when it cannot go on.
+constexpr std::string_view kNoDataFolder =
+    "找不到数据文件夹：请用 --data-dir 指定，或设置 SOLVANE_DATA_DIR 或 HOME。";
+constexpr std::string_view kDataFolderUnusable = "数据文件夹不能使用。\n";
+constexpr std::string_view kStateFileRefused = "虚拟键盘的状态文件不能使用。\n";
 
 // The options, or nothing (and why, on `err`) when they make no sense.
 std::optional<Options> Parse(int argc, char** argv, std::ostream& err) {
@@ -148,23 +155,38 @@ int main(int argc, char** argv) {
     sources.option = options->dataDir;
     const auto dataFolder = PrepareDataFolder(sources);
     if (!dataFolder) {
-        prompts.ShowMessage("Solvane", dataFolder.status().message());
+        const Status& failure = dataFolder.status();
+        prompts.ShowMessage("Solvane", failure.code() == ErrorCode::InvalidArgument
+                                           ? Translated(kNoDataFolder).toStdString()
+                                           : (Translated(kDataFolderUnusable) + FailureText(failure)).toStdString());
         return 1;
     }
 
     std::unique_ptr<HidTransport> transport;
+    VirtualKeyboard* virtualKeyboard = nullptr;
     if (options->simulate) {
         VirtualKeyboardOptions sim;
         if (options->stateFile) {
             sim.stateFile = *options->stateFile;
         }
         sim.faults = options->faults;
-        transport = std::make_unique<VirtualKeyboard>(std::move(sim));
+        auto keyboard = std::make_unique<VirtualKeyboard>(std::move(sim));
+        // A typo such as --simulate=keymap.bin names a file that is not the keyboard's: it is
+        // refused and left as it is.
+        if (const Status& refusal = keyboard->stateFileRefusal(); !refusal) {
+            prompts.ShowMessage("Solvane", (Translated(kStateFileRefused) + FailureText(refusal)).toStdString());
+            return 1;
+        }
+        virtualKeyboard = keyboard.get();
+        transport = std::move(keyboard);
     } else {
         transport = std::make_unique<HidapiTransport>();
     }
 
     AppSession session(*transport, SleepPause, AppFolders{ProgramFolderOfThisProcess(), dataFolder.value()});
+    if (virtualKeyboard != nullptr) {
+        session.setKeyboardStateCheck([virtualKeyboard] { return virtualKeyboard->lastSaveStatus(); });
+    }
     SkinImageCache images;
     DesktopLauncher launcher;
     AppDialogs dialogs(session, prompts, images);

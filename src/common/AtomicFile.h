@@ -12,6 +12,16 @@
 
 namespace solvane {
 
+// A failure about a file: the detail, and its message in English ("cannot write PATH: why").
+Status FileFailureStatus(FileFailure failure);
+// The English "why" of a file failure ("No space left on device", "it is a FIFO, not a regular
+// file").
+std::string FileFailureReason(const FileFailure& failure);
+// A failure the platform's error number `error` explains.
+Status SystemFileFailure(const std::filesystem::path& path, FileFailure::Action action, int error);
+// Something other than a regular file (of file mode `mode`) stands at `path`.
+Status NotRegularFileFailure(const std::filesystem::path& path, FileFailure::Action action, unsigned mode);
+
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
 // `path`, so a crash or a full disk leaves either the old or the new file, never a mix.
 // Temporary files that crashed saves of `path` left behind are removed after a save succeeds.
@@ -35,8 +45,8 @@ Result<std::optional<std::vector<std::uint8_t>>> ReadFileIfPresent(const std::fi
 
 // Whether a save may replace what is at `path`: nothing, a regular file, or a link to one (the
 // link is replaced, never written through). Anything else (a FIFO, a device, a folder) is
-// refused with a message naming it, after `action`. WriteFileAtomically asks this itself.
-Status CheckReplaceable(const std::filesystem::path& path, std::string_view action = "cannot replace");
+// refused with a message naming it. WriteFileAtomically asks this itself.
+Status CheckReplaceable(const std::filesystem::path& path);
 
 // What a file of ours looks like: its size and its first bytes (at most `kRecognisedHeadBytes`).
 inline constexpr std::size_t kRecognisedHeadBytes = 64;

@@ -57,8 +57,9 @@ Result<std::filesystem::path> PrepareDataFolder(const DataFolderSources& sources
     std::error_code error;
     std::filesystem::create_directories(folder.value(), error);
     if (error) {
-        return Status{ErrorCode::FileError,
-                      "cannot create data folder " + folder->string() + ": " + error.message()};
+        return Status{ErrorCode::FileError, "cannot create data folder " + folder->string() + ": " + error.message(),
+                      FileFailure{FileFailure::Action::CreateFolder, FileFailure::Reason::System, folder->string(),
+                                  error.value()}};
     }
     return folder;
 }

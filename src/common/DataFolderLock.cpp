@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
+
+#include "common/AtomicFile.h"
 
 namespace solvane {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 constexpr auto kRetryEvery = std::chrono::milliseconds(10);
 
 Status LockFailure(const std::filesystem::path& path, int error) {
-    return {ErrorCode::FileError, "cannot lock " + path.string() + ": " + std::strerror(error)};
+    return SystemFileFailure(path, FileFailure::Action::Lock, error);
 }
 
 }  // namespace
@@ -29,9 +30,14 @@ Result<int> OpenLockFile(const std::filesystem::path& path, mode_t mode) {
         return LockFailure(path, errno);
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
         ::close(fd);
-        return Status{ErrorCode::FileError, "cannot lock " + path.string() + ": it is not a regular file"};
+        return LockFailure(path, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return NotRegularFileFailure(path, FileFailure::Action::Lock, info.st_mode);
     }
     return fd;
 }
@@ -70,7 +76,7 @@ Result<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& fold
             return LockFailure(path, errno);
         }
     }
-    return Status{ErrorCode::Busy, "another program is changing " + folder.string() + "; try again once it has finished"};
+    return FileFailureStatus({FileFailure::Action::Lock, FileFailure::Reason::Busy, folder.string()});
 }
 
 DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
+
 namespace solvane {
 
 enum class FileDialogMode {
@@ -43,6 +45,11 @@ public:
                                   std::span<const std::string_view> buttons) = 0;
     // A file or folder dialog; the chosen path, or nothing when the user cancelled.
     virtual std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request) = 0;
+    // A failure: `headline` says what did not happen, then why. The desktop words the why in the
+    // interface's language; this default shows the failure's own message.
+    virtual void ShowFailure(std::string_view caption, std::string_view headline, const Status& failure) {
+        ShowMessage(caption, std::string(headline) + failure.message());
+    }
 };
 
 }  // namespace solvane

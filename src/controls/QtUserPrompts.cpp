@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "qt/FailureText.h"
+
 namespace solvane {
 namespace {
 
@@ -39,12 +41,18 @@ QWidget* QtUserPrompts::Parent() const {
 }
 
 void QtUserPrompts::ShowMessage(std::string_view caption, std::string_view text) {
-    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, Parent());
+    QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(text), QMessageBox::Ok, Parent());
+    box.exec();
+}
+
+void QtUserPrompts::ShowFailure(std::string_view caption, std::string_view headline, const Status& failure) {
+    QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(headline) + FailureText(failure),
+                    QMessageBox::Ok, Parent());
     box.exec();
 }
 
 bool QtUserPrompts::AskOkCancel(std::string_view caption, std::string_view text) {
-    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text),
+    QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(text),
                     QMessageBox::Ok | QMessageBox::Cancel, Parent());
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
@@ -68,7 +76,7 @@ std::size_t QtUserPrompts::AskChoice(std::string_view caption, std::string_view 
 }
 
 std::optional<std::filesystem::path> QtUserPrompts::ChooseFile(const FileDialogRequest& request) {
-    const QString title = FromUtf8(request.title);
+    const QString title = Translated(request.title);
     const QString start = FromPath(request.startFolder);
     if (request.mode == FileDialogMode::Folder) {
         return ToPath(QFileDialog::getExistingDirectory(Parent(), title, start));

@@ -6,17 +6,24 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/CVelmoraDlg.h"
 #include "app/SplashScreen.h"
 #include "common/AtomicFile.h"
 #include "controls/CBitSlider.h"
 #include "controls/SkinImage.h"
 #include "keys/KeyMapEntry.h"
+#include "keys/KeySlotTable.h"
 #include "keys/KeymapFile.h"
+#include "macros/MacroRecord.h"
 #include "platform/DeviceWatch.h"
 #include "sim/KeyboardFlash.h"
 #include "sim/VirtualKeyboard.h"
+#include "support/CliRunner.h"
 #include "support/FakePrompts.h"
+#include "support/FileSystemFaults.h"
 #include "support/FakeWindowServices.h"
 #include "support/QtTestApplication.h"
 #include "support/RecordingCanvas.h"
@@ -492,6 +499,100 @@ TEST_F(MainWindowTest, TheHelpPanelsRowsOpenTheWebPageAndStartTheUpdater) {
     window->ClickAt(850, 55);
     ASSERT_EQ(launcher.programs.size(), 1u);
     EXPECT_EQ(launcher.programs[0], program / "Solvane_Update");
+}
+
+// solvane-cli changes a key and adds a macro while the window runs: the window takes both over
+// by itself, and its next save keeps them.
+TEST_F(MainWindowTest, TheWindowTakesOverWhatAnotherProgramChanged) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    ASSERT_EQ(testing::RunCliInFolder(data.path(), {"assign", "F1", "key", "B"}).status, 0);
+    ASSERT_EQ(testing::RunCliInFolder(data.path(), {"macro", "add", "Two", "+B", "-B"}).status, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->configuration().records[1].keys[0] == 0x42 &&
+                                             MacroCount(session->macros()) == 1; }, 10000));
+    EXPECT_NE(session->configuration().marks[1], 0);  // drawn as changed
+    EXPECT_EQ(ReadKeyMapEntry(session->configuration().image.keyMapBlock(), KeySlotTable[1].entry()).bytes[2], 0x05);
+
+    AssignmentDraft answer;
+    answer.CurrentSlot = 0;
+    answer.kind = KIND_SINGLE_KEY;
+    answer.CapturedKeys[0] = 0x41;
+    answer.CapturedCount = 1;
+    dialogs.keyAnswer = answer;
+    window->ClickAt(302, 212);  // Esc
+    const auto keys = testing::RunCliInFolder(data.path(), {"keys"}).out;
+    EXPECT_NE(keys.find("0     Esc       key A"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("1     F1        key B"), std::string::npos) << keys;
+    EXPECT_TRUE(asked.empty());
+}
+
+// A failure is told in the interface's language, with the file it concerns.
+TEST_F(MainWindowTest, FailuresAreToldInTheInterfacesLanguage) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    std::filesystem::remove(data / "keymap.bin");
+    std::filesystem::create_directories(data / "keymap.bin" / "in-the-way");
+    AssignmentDraft answer;
+    answer.CurrentSlot = 0;
+    answer.kind = KIND_SINGLE_KEY;
+    answer.CapturedKeys[0] = 0x41;
+    answer.CapturedCount = 1;
+    dialogs.keyAnswer = answer;
+    window->ClickAt(302, 212);  // Esc
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "Solvane: 按键设置未能保存。\n无法读取 " + (data / "keymap.bin").string() +
+                                "：它是文件夹，不是普通文件，未作改动");
+}
+
+// "保存" sends nothing that would leave the keyboard unusable, and says what to do instead.
+TEST_F(MainWindowTest, SaveSendsNoImageThatWouldLeaveTheKeyboardUnusable) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    std::ranges::fill(session->configuration().image.keyEnableBitmap(), 0);
+    session->configuration().image.setWinLockOn(0);
+    const auto before = keyboard.flash();
+    window->ClickAt(950, 620);  // 保存
+    EXPECT_FALSE(window->isBusy());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "保存: 设置未能写入键盘。\n当前配置禁用了所有按键。\n"
+                        "请载入其他配置，使用“恢复”，或重新启动本程序以读回键盘中的设置。");
+    EXPECT_EQ(keyboard.flash(), before);
+}
+
+// What was done and what was not: the keyboard took the settings but could not keep them.
+TEST_F(MainWindowTest, ASaveTheKeyboardCouldNotKeepIsSaidSo) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    const auto state = (data / "kb.state").string();
+    session->setKeyboardStateCheck([&] {
+        return Status{ErrorCode::FileError, "cannot write " + state,
+                      FileFailure{FileFailure::Action::Write, FileFailure::Reason::System, state, ENOSPC}};
+    });
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "保存: 设置已写入键盘，但键盘未能保存它们。\n无法写入 " + state + "：" + std::strerror(ENOSPC));
+}
+
+// A factory reset whose keymap.bin could not be saved is found out before the keyboard is reset.
+TEST_F(MainWindowTest, AFactoryResetIntoAReadOnlyFolderLeavesTheKeyboardAlone) {
+    UseVer("Ver: 1.1    ");
+    auto flash = keyboard.flash();
+    flash.ledBrightness = 5;
+    keyboard.setFlash(flash);
+    Start();
+    testing::ReadOnlyFolder readOnly(data.path());
+    if (!readOnly.active()) {
+        GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+    }
+    prompts.answerOk = true;
+    window->ClickAt(820, 620);  // 恢复
+    EXPECT_FALSE(window->isBusy());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].starts_with("出厂设置: 未能恢复出厂设置，键盘未作改动。\n无法写入 " + data.path().string()))
+        << asked[1];
+    EXPECT_EQ(keyboard.flash().ledBrightness, 5);
 }
 
 TEST(SplashScreenTest, ClosesOnTheFiftySecondTick) {
