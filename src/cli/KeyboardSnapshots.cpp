@@ -19,11 +19,11 @@ Status KeepSnapshotBefore(KeyboardLink& link, const std::filesystem::path& dataF
         static_cast<void>(ReadProfileFile(dataFolder / keymap_file::kFileName, before->image, before->records));
         SetDefaultCodes(before->records);
         if (Status read = ReadStoredFields(link, before->image); !read) {
-            return {read.code(), "cannot read the keyboard's settings to keep them: " + read.message()};
+            return read.Prefixed("cannot read the keyboard's settings to keep them: ");
         }
     }
     if (Status kept = history.Keep(before->image, before->records, reason); !kept) {
-        return {kept.code(), "cannot keep a snapshot of the keyboard's settings: " + kept.message()};
+        return kept.Prefixed("cannot keep a snapshot of the keyboard's settings: ");
     }
     return Status::Ok();
 }

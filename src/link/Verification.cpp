@@ -7,7 +7,7 @@ namespace solvane {
 Verified VerifyKeyboardHolds(KeyboardLink& link, const DeviceImage& sent) {
     DeviceImage held = sent;
     if (Status read = ReadStoredFields(link, held); !read) {
-        return {{read.code(), "the keyboard did not answer the read that checks the write: " + read.message()}, {}, {}};
+        return {read.Prefixed("the keyboard did not answer the read that checks the write: "), {}, {}};
     }
     auto differences = CompareTransferableFields(sent, held);
     if (differences.empty()) {
@@ -33,7 +33,7 @@ Status FactoryResetAndReadAll(KeyboardLink& link, DeviceImage& image) {
     }
     DeviceImage factory = image;
     if (Status read = ReadAll(link, factory); !read) {
-        return {read.code(), "the keyboard did not answer the read after the factory reset: " + read.message()};
+        return read.Prefixed("the keyboard did not answer the read after the factory reset: ");
     }
     image = factory;
     return Status::Ok();

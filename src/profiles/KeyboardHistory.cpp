@@ -7,6 +7,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/AtomicFile.h"
 #include "common/ParseNumber.h"
 #include "keys/KeymapFile.h"
 #include "keys/SendableImage.h"
@@ -86,17 +87,21 @@ std::optional<Snapshot> ParseSnapshotName(const std::filesystem::path& path) {
     return Snapshot{path, time_point_cast<system_clock::duration>(time), reason->reason};
 }
 
-Status FolderError(const std::string& what, const std::filesystem::path& folder, const std::error_code& error) {
-    return {ErrorCode::FileError, what + folder.string() + ": " + error.message()};
+// Creates the history folder when it is missing.
+Status PrepareFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return error ? SystemFileFailure(folder, FileFailure::Action::CreateFolder, error.value()) : Status::Ok();
 }
 
 Result<std::unique_ptr<KeyboardState>> ReadState(const std::filesystem::path& path) {
     auto state = std::make_unique<KeyboardState>();
     if (Status read = ReadProfileFile(path, state->image, state->records); !read) {
-        const std::string why = read.code() == ErrorCode::InvalidArgument
-                                    ? "not a snapshot (a snapshot is " + std::to_string(keymap_file::kSize) + " bytes)"
-                                    : read.message();
-        return Status{read.code(), path.string() + ": " + why};
+        if (read.code() == ErrorCode::InvalidArgument) {
+            return Status{read.code(), path.string() + ": not a snapshot (a snapshot is " +
+                                           std::to_string(keymap_file::kSize) + " bytes)"};
+        }
+        return read;
     }
     SetDefaultCodes(state->records);
     return state;
@@ -108,10 +113,8 @@ KeyboardHistory::KeyboardHistory(const std::filesystem::path& dataFolder, WallCl
     : m_folder(dataFolder / kHistoryFolderName), m_clock(std::move(clock)) {}
 
 Status KeyboardHistory::Keep(const DeviceImage& image, const RecordTable& records, SnapshotReason reason) {
-    std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
-    if (error) {
-        return FolderError("cannot create the history folder ", m_folder, error);
+    if (Status prepared = PrepareFolder(m_folder); !prepared) {
+        return prepared;
     }
     auto snapshots = List();
     if (!snapshots) {
@@ -128,8 +131,8 @@ Status KeyboardHistory::Keep(const DeviceImage& image, const RecordTable& record
     }
     if (snapshots->size() >= kHistoryLength) {
         for (auto old = snapshots->begin() + kHistoryLength - 1; old != snapshots->end(); ++old) {
-            // Ignored: a snapshot that cannot be removed only makes the history longer.
-            std::filesystem::remove(old->path, error);
+            std::error_code ignored;  // a snapshot that cannot be removed only makes the history longer
+            std::filesystem::remove(old->path, ignored);
         }
     }
     return Status::Ok();
@@ -152,7 +155,7 @@ Result<std::vector<Snapshot>> KeyboardHistory::List() const {
         }
     }
     if (error) {
-        return FolderError("cannot read the history folder ", m_folder, error);
+        return SystemFileFailure(m_folder, FileFailure::Action::Read, error.value());
     }
     std::sort(snapshots.begin(), snapshots.end(), [](const Snapshot& a, const Snapshot& b) {
         return a.time != b.time ? a.time > b.time : a.path > b.path;
@@ -170,10 +173,8 @@ Result<std::unique_ptr<KeyboardState>> KeyboardHistory::Load(const Snapshot& sna
 }
 
 Status KeyboardHistory::RememberKeyboard(const DeviceImage& image, const RecordTable& records) {
-    std::error_code error;
-    std::filesystem::create_directories(m_folder, error);
-    if (error) {
-        return FolderError("cannot create the history folder ", m_folder, error);
+    if (Status prepared = PrepareFolder(m_folder); !prepared) {
+        return prepared;
     }
     return SaveKeymapFile(m_folder / kKeyboardFileName, image, records);
 }
