@@ -217,13 +217,15 @@ constexpr std::array kCommands{
                "Usage: solvane-cli [OPTIONS] write\n"
                "Loads keymap.bin from the data folder and writes its lighting, game mode,\n"
                "report rate, key response, key map, key enable bits and all 32 macro blocks to\n"
-               "the keyboard (about 2.6 seconds).\n",
+               "the keyboard (about 2.6 seconds). A keymap.bin cut short, without a key map or\n"
+               "disabling every key is not sent; `read` mends it from the keyboard.\n",
                Write},
     CliCommand{"reset", "restore the factory settings and read them into keymap.bin",
                "Usage: solvane-cli [OPTIONS] reset\n"
                "Restores the keyboard's factory settings, reads them back and rewrites\n"
                "keymap.bin in the data folder: every key assignment and launch path is cleared\n"
-               "and every key enabled. Macros in MacroDefine.bin are kept.\n",
+               "and every key enabled. Macros in MacroDefine.bin are kept. The keyboard is not\n"
+               "touched when the data folder cannot take the new keymap.bin.\n",
                Reset},
 };
 
