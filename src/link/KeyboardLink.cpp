@@ -72,21 +72,6 @@ void KeyboardLink::CloseKeyboard() {
     }
 }
 
-std::string KeyboardLink::keyboardPath() const {
-    std::scoped_lock lock(m_stateMutex);
-    return m_keyboardPath;
-}
-
-HidHandle KeyboardLink::keyboardHandle() const {
-    std::scoped_lock lock(m_stateMutex);
-    return m_keyboardHandle;
-}
-
-FirmwareVersion KeyboardLink::firmwareVersion() const {
-    std::scoped_lock lock(m_stateMutex);
-    return m_firmwareVersion;
-}
-
 void KeyboardLink::setFirmwareVersion(FirmwareVersion version) {
     std::scoped_lock lock(m_stateMutex);
     m_firmwareVersion = version;

@@ -49,9 +49,9 @@ public:
     void CloseKeyboard();
     bool IsOpen() const { return keyboardHandle() != kNoHandle; }
 
-    std::string keyboardPath() const;
-    HidHandle keyboardHandle() const;
-    FirmwareVersion firmwareVersion() const;
+    std::string keyboardPath() const { return Locked(m_keyboardPath); }
+    HidHandle keyboardHandle() const { return Locked(m_keyboardHandle); }
+    FirmwareVersion firmwareVersion() const { return Locked(m_firmwareVersion); }
     void setFirmwareVersion(FirmwareVersion version);
 
     // Builds the checksummed command report and sends it with Set feature.
@@ -71,6 +71,12 @@ public:
 
 private:
     static Status LostKeyboard(const char* what, const Status& reason);
+    // A copy of one of the fields the state lock guards.
+    template <class T>
+    T Locked(const T& field) const {
+        std::scoped_lock lock(m_stateMutex);
+        return field;
+    }
 
     HidTransport& m_transport;
     PauseFunction m_pause;

@@ -1,5 +1,7 @@
 #include "profiles/ConfigureModel.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 namespace solvane {
@@ -34,27 +36,22 @@ ConfigureAction ConfigureModel::LeftButtonUp(int x, int y,
 }
 
 ConfigureAction ConfigureModel::Command(int command, std::optional<std::size_t> selection) {
+    using Handler = Status (ProfileManager::*)();
+    static constexpr std::array<std::pair<int, Handler>, 5> kHandlers{{
+        {ID_PROFILE_NEW, &ProfileManager::OnProfileNew},
+        {ID_PROFILE_COPY, &ProfileManager::OnProfileCopy},
+        {ID_PROFILE_SAVE, &ProfileManager::OnProfileSave},
+        {ID_PROFILE_LOAD, &ProfileManager::OnProfileLoad},
+        {ID_PROFILE_DELETE, &ProfileManager::OnProfileDelete},
+    }};
     m_profiles.list().Select(selection);
-    // Ignored: each command has told the user of its failure through the prompts already.
-    switch (command) {
-    case ID_PROFILE_NEW:
-        static_cast<void>(m_profiles.OnProfileNew());
-        break;
-    case ID_PROFILE_COPY:
-        static_cast<void>(m_profiles.OnProfileCopy());
-        break;
-    case ID_PROFILE_SAVE:
-        static_cast<void>(m_profiles.OnProfileSave());
-        break;
-    case ID_PROFILE_LOAD:
-        static_cast<void>(m_profiles.OnProfileLoad());
-        break;
-    case ID_PROFILE_DELETE:
-        static_cast<void>(m_profiles.OnProfileDelete());
-        break;
-    default:
+    const auto handler = std::find_if(kHandlers.begin(), kHandlers.end(),
+                                      [command](const auto& entry) { return entry.first == command; });
+    if (handler == kHandlers.end()) {
         return ConfigureAction::None;
     }
+    // Ignored: each command has told the user of its failure through the prompts already.
+    static_cast<void>((m_profiles.*(handler->second))());
     return ConfigureAction::ShowList;
 }
 
