@@ -167,6 +167,11 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
     if (!CheckKeymapCanBeSaved(context, "the keyboard was not touched")) {
         return kExitFailure;
     }
+    // Held from before the reset, so nothing can stand between the reset and its save.
+    const auto lock = context.LockDataFolder();
+    if (!lock) {
+        return kExitFailure;
+    }
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {
         return kExitFailure;
@@ -183,11 +188,10 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
     if (auto status = ReadAll(*link, readBack); !status) {
         return halfDone("they could not be read back", status);
     }
-    const auto lock = context.LockDataFolder();
-    if (!lock) {
+    const auto path = context.KeymapPath();
+    if (!path) {
         return kExitFailure;
     }
-    const auto path = context.KeymapPath();
     auto configuration = std::make_unique<Configuration>();
     if (auto loaded = LoadKeymapAtStartUp(*path, configuration->image, configuration->records); !loaded) {
         return halfDone("keymap.bin could not be read", loaded);
