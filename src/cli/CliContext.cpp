@@ -70,8 +70,7 @@ std::optional<std::filesystem::path> CliContext::LoadKeymap(Configuration& confi
         return std::nullopt;
     }
     std::error_code error;
-    if (whenMissing == MissingKeymap::Refuse &&
-        !std::filesystem::exists(std::filesystem::symlink_status(*path, error))) {
+    if (whenMissing == MissingKeymap::Refuse && !std::filesystem::exists(*path, error)) {
         Fail("there is no keymap.bin in " + path->parent_path().string() +
              " yet; run `solvane-cli read` first");
         return std::nullopt;

@@ -185,6 +185,11 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
     if (!CheckKeymapCanBeSaved(context, "the keyboard was not touched")) {
         return kExitFailure;
     }
+    // Held from before the reset, so nothing can stand between the reset and its save.
+    const auto lock = context.LockDataFolder();
+    if (!lock) {
+        return kExitFailure;
+    }
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {
         return kExitFailure;
@@ -208,11 +213,10 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
     if (auto status = ReadAll(*link, readBack); !status) {
         return halfDone("they could not be read back", status);
     }
-    const auto lock = context.LockDataFolder();
-    if (!lock) {
+    const auto path = context.KeymapPath();
+    if (!path) {
         return kExitFailure;
     }
-    const auto path = context.KeymapPath();
     auto configuration = std::make_unique<Configuration>();
     if (auto loaded = LoadKeymapAtStartUp(*path, configuration->image, configuration->records); !loaded) {
         return halfDone("keymap.bin could not be read", loaded);
@@ -247,13 +251,15 @@ constexpr std::array kCommands{
                "Usage: solvane-cli [OPTIONS] write\n"
                "Loads keymap.bin from the data folder and writes its lighting, game mode,\n"
                "report rate, key response, key map, key enable bits and all 32 macro blocks to\n"
-               "the keyboard (about 2.6 seconds).\n",
+               "the keyboard (about 2.6 seconds). A keymap.bin cut short, without a key map or\n"
+               "disabling every key is not sent; `read` mends it from the keyboard.\n",
                Write},
     CliCommand{"reset", "restore the factory settings and read them into keymap.bin",
                "Usage: solvane-cli [OPTIONS] reset\n"
                "Restores the keyboard's factory settings, reads them back and rewrites\n"
                "keymap.bin in the data folder: every key assignment and launch path is cleared\n"
-               "and every key enabled. Macros in MacroDefine.bin are kept.\n",
+               "and every key enabled. Macros in MacroDefine.bin are kept. The keyboard is not\n"
+               "touched when the data folder cannot take the new keymap.bin.\n",
                Reset},
 };
 

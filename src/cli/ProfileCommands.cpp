@@ -219,7 +219,8 @@ constexpr std::array kCommands{
                "  list                          list the profiles\n"
                "  new                           create the next free Profile00N\n"
                "  copy NAME                     copy a profile as \"复制 NAME\"\n"
-               "  save NAME [--export FILE]     save keymap.bin into the profile (and into FILE)\n"
+               "  save NAME [--export FILE]     save keymap.bin into the profile (and into FILE,\n"
+               "                                which is new or a profile file)\n"
                "  load NAME --file FILE         load FILE into keymap.bin and into the profile\n"
                "  delete NAME --yes             delete the profile (the last one is kept)\n"
                "  rename OLD NEW                rename a profile; a profile named NEW is replaced\n",

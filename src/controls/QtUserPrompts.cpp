@@ -1,5 +1,6 @@
 #include "controls/QtUserPrompts.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
@@ -28,6 +29,16 @@ std::optional<std::filesystem::path> ToPath(const QString& chosen) {
     return std::filesystem::path(chosen.toStdU16String()).make_preferred();
 }
 
+// The standard buttons in the interface's language, as the rest of the box.
+void TranslateButtons(QMessageBox& box) {
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+        ok->setText(Translated("确定"));
+    }
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
+        cancel->setText(Translated("取消"));
+    }
+}
+
 }  // namespace
 
 QWidget* QtUserPrompts::Parent() const {
@@ -42,18 +53,21 @@ QWidget* QtUserPrompts::Parent() const {
 
 void QtUserPrompts::ShowMessage(std::string_view caption, std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(text), QMessageBox::Ok, Parent());
+    TranslateButtons(box);
     box.exec();
 }
 
 void QtUserPrompts::ShowFailure(std::string_view caption, std::string_view headline, const Status& failure) {
     QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(headline) + FailureText(failure),
                     QMessageBox::Ok, Parent());
+    TranslateButtons(box);
     box.exec();
 }
 
 bool QtUserPrompts::AskOkCancel(std::string_view caption, std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(text),
                     QMessageBox::Ok | QMessageBox::Cancel, Parent());
+    TranslateButtons(box);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }

@@ -10,6 +10,7 @@
 #include "keys/KeymapFile.h"
 #include "link/Trace.h"
 #include "sim/VirtualKeyboard.h"
+#include "support/HangGuard.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
 
@@ -66,6 +67,22 @@ TEST_F(AppSessionTest, StartUpCreatesTheDataFilesAndFindsTheKeyboard) {
     EXPECT_EQ(session->configuration().records[0].defaultCode, KeySlotTable[0].defaultCode);
     EXPECT_TRUE(session->TakeReadBackTurn());
     EXPECT_FALSE(session->TakeReadBackTurn());  // one worker per run
+}
+
+// FIFOs in place of the data files: start-up ends at once, says which files it could not use,
+// and leaves them as they are.
+TEST_F(AppSessionTest, StartUpNeverWaitsOnASpecialFile) {
+    const auto keymap = data / "keymap.bin";
+    const auto macros = data / "MacroDefine.bin";
+    ASSERT_TRUE(testing::MakeFifo(keymap));
+    ASSERT_TRUE(testing::MakeFifo(macros));
+    std::unique_ptr<AppSession> session;
+    EXPECT_FALSE(testing::GotStuckOnFifo({keymap, macros}, [&] { session = Start(); }));
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].message().find(macros.string()), std::string::npos) << problems[0].message();
+    EXPECT_NE(problems[1].message().find(keymap.string()), std::string::npos) << problems[1].message();
+    EXPECT_TRUE(std::filesystem::is_fifo(keymap));
+    EXPECT_TRUE(std::filesystem::is_fifo(macros));
 }
 
 TEST_F(AppSessionTest, ReadBackIsTakenOverAndOffersTheUpdateForOlderFirmware) {

@@ -76,6 +76,17 @@ protected:
         ASSERT_FALSE(finished.isEmpty()) << "the transfer did not end";
     }
 
+    // A click on Esc, whose dialog confirms "the key sends A".
+    void ClickEscAndAssignA() {
+        AssignmentDraft answer;
+        answer.CurrentSlot = 0;
+        answer.kind = KIND_SINGLE_KEY;
+        answer.CapturedKeys[0] = 0x41;
+        answer.CapturedCount = 1;
+        dialogs.keyAnswer = answer;
+        window->ClickAt(302, 212);
+    }
+
     std::vector<CanvasCall> Paint() {
         RecordingCanvas canvas;
         window->PaintInto(canvas);
@@ -225,13 +236,7 @@ TEST_F(MainWindowTest, MovingASliderChangesItsValue) {
 TEST_F(MainWindowTest, AKeyClickRunsTheStepsAroundTheDialog) {
     UseVer("Ver: 1.1    ");
     Start();
-    AssignmentDraft answer;
-    answer.CurrentSlot = 0;
-    answer.kind = KIND_SINGLE_KEY;
-    answer.CapturedKeys[0] = 0x41;
-    answer.CapturedCount = 1;
-    dialogs.keyAnswer = answer;
-    window->ClickAt(302, 212);  // Esc
+    ClickEscAndAssignA();
     EXPECT_EQ(dialogs.keyDialogs, 1);
     const auto entry = session->configuration().image.keyMapBlock().subspan(4 * 5, 4);
     EXPECT_EQ(std::vector<std::uint8_t>(entry.begin(), entry.end()), (std::vector<std::uint8_t>{0, 0, 4, 0}));
@@ -513,13 +518,7 @@ TEST_F(MainWindowTest, TheWindowTakesOverWhatAnotherProgramChanged) {
     EXPECT_NE(session->configuration().marks[1], 0);  // drawn as changed
     EXPECT_EQ(ReadKeyMapEntry(session->configuration().image.keyMapBlock(), KeySlotTable[1].entry()).bytes[2], 0x05);
 
-    AssignmentDraft answer;
-    answer.CurrentSlot = 0;
-    answer.kind = KIND_SINGLE_KEY;
-    answer.CapturedKeys[0] = 0x41;
-    answer.CapturedCount = 1;
-    dialogs.keyAnswer = answer;
-    window->ClickAt(302, 212);  // Esc
+    ClickEscAndAssignA();
     const auto keys = testing::RunCliInFolder(data.path(), {"keys"}).out;
     EXPECT_NE(keys.find("0     Esc       key A"), std::string::npos) << keys;
     EXPECT_NE(keys.find("1     F1        key B"), std::string::npos) << keys;
@@ -532,13 +531,7 @@ TEST_F(MainWindowTest, FailuresAreToldInTheInterfacesLanguage) {
     Start();
     std::filesystem::remove(data / "keymap.bin");
     std::filesystem::create_directories(data / "keymap.bin" / "in-the-way");
-    AssignmentDraft answer;
-    answer.CurrentSlot = 0;
-    answer.kind = KIND_SINGLE_KEY;
-    answer.CapturedKeys[0] = 0x41;
-    answer.CapturedCount = 1;
-    dialogs.keyAnswer = answer;
-    window->ClickAt(302, 212);  // Esc
+    ClickEscAndAssignA();
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), "Solvane: 按键设置未能保存。\n无法读取 " + (data / "keymap.bin").string() +
                                 "：它是文件夹，不是普通文件，未作改动");

@@ -177,8 +177,9 @@ TEST_F(WindowAndCliTest, TheWindowTakesOverWhatTheCliChangedInsteadOfUndoingIt) 
     session->configuration().image.setLighting(lighting);
     ASSERT_EQ(Cli({"assign", "F1", "key", "B"}).status, 0);
     ASSERT_EQ(Cli({"macro", "add", "Two", "+B", "-B"}).status, 0);
-    const KeyMapEntry cliEntry = EntryOf(SavedKeymap()->image, kF1);
-    const auto cliBlock = SavedKeymap()->image.macroBlock(0);
+    const auto cliSaved = SavedKeymap();
+    const KeyMapEntry cliEntry = EntryOf(cliSaved->image, kF1);
+    const auto cliBlock = cliSaved->image.macroBlock(0);
     const std::vector<std::uint8_t> cliMacroBlock(cliBlock.begin(), cliBlock.end());
 
     ASSERT_TRUE(session->PrepareKeyAssignment(kEsc));

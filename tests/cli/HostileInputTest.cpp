@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "common/AtomicFile.h"
 #include "common/Utf16.h"
@@ -22,14 +21,7 @@ bool HasControlCharacter(const std::string& text) {
     });
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using testing::Lines;
 
 class HostileInputTest : public ::testing::Test {
 protected:

@@ -11,14 +11,7 @@ namespace {
 
 using testing::RunCliForTest;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using testing::Lines;
 
 TEST(CliTest, InfoShowsTheVirtualKeyboard) {
     testing::TempFolder folder;

@@ -16,6 +16,16 @@ struct CliOutcome {
     std::string err;
 };
 
+// The lines of a command's output.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 // The environment of an in-process solvane-cli: pauses and time-outs recorded instead of slept,
 // and as "hardware" a virtual keyboard that is not plugged in (--simulate gives a working one).
 inline CliEnvironment TestCliEnvironment() {
