@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     KeyboardFlash changed = keyboard.flash();
     changed.gameMode ^= 1;
     keyboard.setFlash(changed);
-    const auto after = ReadFileBounded(path, flash_file::kSize + 1);
+    const auto after = ReadFileBounded(path, std::max(input.size(), flash_file::kSize) + 1);
     FUZZ_REQUIRE(after.ok(), "the state file is still there");
     if (own) {
         FUZZ_REQUIRE(DeserializeFlash(after.value()).ok(), "its own file is rewritten whole");

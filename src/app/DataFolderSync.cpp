@@ -16,6 +16,19 @@ std::vector<std::uint8_t> MacroBytes(const MacroStore& macros) {
     return {begin, begin + sizeof(MacroStore)};
 }
 
+// The bytes of `path` when it is there and whole (`size` bytes); empty when it is missing or
+// not whole, which brings nothing to take over.
+Result<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path, std::size_t size) {
+    auto bytes = ReadFileIfPresent(path, size + 1);
+    if (!bytes) {
+        return bytes.status();
+    }
+    if (!bytes.value() || bytes.value()->size() != size) {
+        return std::vector<std::uint8_t>();
+    }
+    return std::move(*bytes.value());
+}
+
 }  // namespace
 
 DataFolderSync::DataFolderSync(std::filesystem::path dataFolder, std::filesystem::path keymapPath,
@@ -35,32 +48,22 @@ void DataFolderSync::NoteKeymap(const Configuration& configuration) {
 void DataFolderSync::NoteMacros(const MacroStore& macros) { m_macroBase = MacroBytes(macros); }
 
 // The file as a load leaves it in memory (default codes set), so it compares with what this
-// program noted; empty when it is missing or not whole.
+// program noted.
 Result<std::vector<std::uint8_t>> DataFolderSync::ReadKeymap() const {
-    auto bytes = ReadFileIfPresent(m_keymapPath, keymap_file::kSize + 1);
-    if (!bytes) {
-        return bytes.status();
-    }
-    if (!bytes.value() || bytes.value()->size() != keymap_file::kSize) {
-        return std::vector<std::uint8_t>();
+    auto bytes = ReadWholeFile(m_keymapPath, keymap_file::kSize);
+    if (!bytes || bytes->empty()) {
+        return bytes;
     }
     auto loaded = std::make_unique<Configuration>();
-    std::copy_n(bytes.value()->begin(), image::kSize, loaded->image.bytes().begin());
-    std::memcpy(static_cast<void*>(loaded->records.data()), bytes.value()->data() + keymap_file::kRecordsOffset,
+    std::copy_n(bytes->begin(), image::kSize, loaded->image.bytes().begin());
+    std::memcpy(static_cast<void*>(loaded->records.data()), bytes->data() + keymap_file::kRecordsOffset,
                 sizeof(RecordTable));
     SetDefaultCodes(loaded->records);
     return KeymapFileBytes(loaded->image, loaded->records);
 }
 
 Result<std::vector<std::uint8_t>> DataFolderSync::ReadMacros() const {
-    auto bytes = ReadFileIfPresent(m_macroPath, macro_file::kSize + 1);
-    if (!bytes) {
-        return bytes.status();
-    }
-    if (!bytes.value() || bytes.value()->size() != macro_file::kSize) {
-        return std::vector<std::uint8_t>();
-    }
-    return std::move(*bytes.value());
+    return ReadWholeFile(m_macroPath, macro_file::kSize);
 }
 
 Result<FolderChanges> DataFolderSync::TakeOverKeymap(Configuration& configuration) {
