@@ -1,8 +1,15 @@
 #include "controls/QtUserPrompts.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+#include "qt/FailureText.h"
 
 namespace solvane {
 namespace {
@@ -22,6 +29,16 @@ std::optional<std::filesystem::path> ToPath(const QString& chosen) {
     return std::filesystem::path(chosen.toStdU16String()).make_preferred();
 }
 
+// The standard buttons in the interface's language, as the rest of the box.
+void TranslateButtons(QMessageBox& box) {
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+        ok->setText(Translated("确定"));
+    }
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
+        cancel->setText(Translated("取消"));
+    }
+}
+
 }  // namespace
 
 QWidget* QtUserPrompts::Parent() const {
@@ -35,19 +52,45 @@ QWidget* QtUserPrompts::Parent() const {
 }
 
 void QtUserPrompts::ShowMessage(std::string_view caption, std::string_view text) {
-    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, Parent());
+    QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(text), QMessageBox::Ok, Parent());
+    TranslateButtons(box);
+    box.exec();
+}
+
+void QtUserPrompts::ShowFailure(std::string_view caption, std::string_view headline, const Status& failure) {
+    QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(headline) + FailureText(failure),
+                    QMessageBox::Ok, Parent());
+    TranslateButtons(box);
     box.exec();
 }
 
 bool QtUserPrompts::AskOkCancel(std::string_view caption, std::string_view text) {
-    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text),
+    QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(text),
                     QMessageBox::Ok | QMessageBox::Cancel, Parent());
+    TranslateButtons(box);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }
 
+std::size_t QtUserPrompts::AskChoice(std::string_view caption, std::string_view text,
+                                     std::span<const std::string_view> buttons) {
+    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text), QMessageBox::NoButton, Parent());
+    std::vector<QAbstractButton*> added;
+    for (const std::string_view button : buttons) {
+        added.push_back(box.addButton(FromUtf8(button), QMessageBox::ActionRole));
+    }
+    if (added.empty()) {
+        return 0;
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+    box.setEscapeButton(added.back());
+    box.exec();
+    const auto chosen = std::find(added.begin(), added.end(), box.clickedButton());
+    return chosen == added.end() ? added.size() - 1 : static_cast<std::size_t>(chosen - added.begin());
+}
+
 std::optional<std::filesystem::path> QtUserPrompts::ChooseFile(const FileDialogRequest& request) {
-    const QString title = FromUtf8(request.title);
+    const QString title = Translated(request.title);
     const QString start = FromPath(request.startFolder);
     if (request.mode == FileDialogMode::Folder) {
         return ToPath(QFileDialog::getExistingDirectory(Parent(), title, start));

@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "common/DataFolderLock.h"
 #include "common/Result.h"
 #include "keys/KeyAssignment.h"
 #include "link/DeviceImage.h"
@@ -32,6 +34,9 @@ public:
                    UserPrompts& prompts);
 
     void setAfterLoad(std::function<void()> afterLoad) { m_afterLoad = std::move(afterLoad); }
+    // Each command holds the data folder's lock around its file operations, waiting as
+    // `waiting` says; for owners that do not hold it around the whole command themselves.
+    void setFolderLock(LockWaiting waiting) { m_lockWaiting = std::move(waiting); }
 
     const std::filesystem::path& profileFolder() const { return m_profileFolder; }
     ProfileList& list() { return m_list; }
@@ -72,6 +77,8 @@ private:
     Status Refuse(std::string_view message);
     Status ReportFailure(std::string_view message, const Status& failure);
     FileDialogRequest DialogRequest(FileDialogMode mode) const;
+    // The folder's lock when the owner asked for it (see setFolderLock), else nothing.
+    Result<std::optional<DataFolderLock>> LockFolder() const;
 
     std::filesystem::path m_dataFolder;
     std::filesystem::path m_profileFolder;
@@ -79,6 +86,7 @@ private:
     RecordTable& m_records;
     UserPrompts& m_prompts;
     std::function<void()> m_afterLoad;
+    std::optional<LockWaiting> m_lockWaiting;
 
     ProfileList m_list;
     ProfilePathTable m_pathTable;

@@ -4,6 +4,7 @@
 
 #include "link/Commands.h"
 #include "link/Sequences.h"
+#include "link/Verification.h"
 #include "sim/UsbDescriptors.h"
 #include "sim/UsbIpLink.h"
 #include "sim/UsbKeyboard.h"
@@ -233,7 +234,7 @@ TEST(UsbKeyboardTest, EverySequenceOverTheWireMatchesTheVirtualKeyboard) {
     image.macroBlock(31)[191] = 0x77;
     for (auto* target : {&direct.link, &link}) {
         DeviceImage copy = image;
-        ASSERT_TRUE(WriteAllConfirmed(*target, copy));
+        ASSERT_TRUE(WriteAllVerified(*target, copy).ok());
         DeviceImage readBack;
         FirmwareVersion firmware;
         ASSERT_TRUE(ReadBackWorker(*target, readBack, firmware));
