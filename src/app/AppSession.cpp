@@ -16,7 +16,6 @@
 namespace solvane {
 namespace {
 
-constexpr const char* kUpdaterName = "Solvane_Update";
 // Another program holds the data folder for the moment of a save; the window waits this long at
 // most before it says so instead of freezing.
 constexpr auto kFolderPatience = std::chrono::seconds(5);
@@ -45,7 +44,7 @@ AppSession::~AppSession() = default;
 
 std::filesystem::path AppSession::keymapPath() const { return m_folders.data / keymap_file::kFileName; }
 std::filesystem::path AppSession::macroPath() const { return m_folders.data / macro_file::kFileName; }
-std::filesystem::path AppSession::updaterPath() const { return m_folders.program / kUpdaterName; }
+std::filesystem::path AppSession::updaterPath() const { return m_folders.program / kUpdaterFileName; }
 
 std::vector<Status> AppSession::StartUp() {
     std::vector<Status> problems;

@@ -17,6 +17,9 @@ inline constexpr std::size_t kMajorDigit = 5;
 inline constexpr std::size_t kMinorDigit = 7;
 }  // namespace ver_file
 
+// The firmware updater, a program of its own in the program folder.
+inline constexpr const char* kUpdaterFileName = "Solvane_Update";
+
 // The expected version from VER.bin's bytes; digits below '0' wrap around as unsigned bytes.
 // A file too short to hold a digit gives 0 for it.
 FirmwareVersion DriverVersionFromBytes(std::span<const std::uint8_t> bytes);

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace {
 
 std::vector<CliCommand> AllCommands() {
     std::vector<CliCommand> commands;
-    for (auto group : {LinkCommands(), HistoryCommands(), KeyCommands(), MacroCommands(), ProfileCommands()}) {
+    for (auto group : {LinkCommands(), FirmwareCommands(), PanelCommands(), HistoryCommands(), KeyCommands(),
+                       MacroCommands(), ProfileCommands(), TransferCommands()}) {
         commands.insert(commands.end(), group.begin(), group.end());
     }
     return commands;
@@ -23,7 +25,7 @@ void PrintUsage(std::ostream& out, const std::vector<CliCommand>& commands) {
            "Commands:\n";
     for (const auto& command : commands) {
         std::string name = command.name;
-        name.resize(std::max<std::size_t>(name.size() + 2, 10), ' ');
+        name.resize(std::max<std::size_t>(name.size() + 2, 13), ' ');
         out << "  " << name << command.summary << '\n';
     }
     out << "\n"
@@ -36,7 +38,14 @@ void PrintUsage(std::ostream& out, const std::vector<CliCommand>& commands) {
            "                          --simulate; repeatable): silent, garbage,\n"
            "                          unplug-after:N (reports), corrupt-macro-block:N (0..31)\n"
            "  --trace                 print every report and pause exchanged with the keyboard\n"
-           "  --help                  show this help (COMMAND --help: that command's help)\n";
+           "  --json                  one JSON document on standard output (info, keys, light,\n"
+           "                          macro list, macro show, profile list, status, history,\n"
+           "                          firmware); see solvane-cli(1) for its shape\n"
+           "  --help                  show this help (COMMAND --help: that command's help)\n"
+           "\n"
+           "Exit status: 0 success, 1 the operation failed, 2 wrong arguments, 3 no keyboard\n"
+           "found, 4 the keyboard is there but cannot be opened (permissions), 5 a check\n"
+           "found something (status: keymap.bin differs; firmware: an update is offered).\n";
 }
 
 }  // namespace
@@ -58,6 +67,8 @@ int RunCli(std::span<const std::string> arguments, std::ostream& out, std::ostre
             help = true;
         } else if (argument == "--trace") {
             options.trace = true;
+        } else if (argument == "--json") {
+            options.json = true;
         } else if (argument == "--simulate") {
             options.simulate = true;
         } else if (argument.starts_with("--simulate=")) {
@@ -113,6 +124,12 @@ int RunCli(std::span<const std::string> arguments, std::ostream& out, std::ostre
     }
     if (command == nullptr) {
         return usage("no command given");
+    }
+    if (options.json && options.trace) {
+        return usage("--json and --trace both write to standard output; give one of them");
+    }
+    if (options.json && !command->json) {
+        return usage(std::string("--json is not available for ") + command->name);
     }
     CliContext context(options, environment, out, err);
     return command->run(context, commandArguments);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "common/DataFolder.h"
+#include "common/Result.h"
 #include "link/HidTransport.h"
 #include "link/Pause.h"
 
@@ -23,6 +25,10 @@ struct CliEnvironment {
     std::function<void()> beforeSave;
     // Runs when a command finds another program changing the data folder and waits for it.
     std::function<void()> folderBusy;
+    // The folder of the program's read-only files: VER.bin and the firmware updater.
+    std::filesystem::path programFolder;
+    // Starts a program in `folder` without waiting for it (the firmware updater).
+    std::function<Status(const std::filesystem::path& program, const std::filesystem::path& folder)> startProgram;
 };
 
 // Runs solvane-cli with `arguments` (without the program name). Returns the exit status.

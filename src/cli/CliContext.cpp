@@ -158,6 +158,7 @@ KeyboardLink* CliContext::ConnectKeyboard() {
         }
         if (!m_device) {
             Fail("no keyboard found");
+            m_connectFailure = kExitNoKeyboard;
             return nullptr;
         }
         HidTransport* transport = m_device.get();
@@ -175,8 +176,14 @@ KeyboardLink* CliContext::ConnectKeyboard() {
     }
     if (Status connected = m_link->Connect(); !connected) {
         switch (connected.code()) {
-        case ErrorCode::NotFound: Fail("no keyboard found"); break;
-        case ErrorCode::PermissionDenied: Fail(kKeyboardDenied); break;
+        case ErrorCode::NotFound:
+            Fail("no keyboard found");
+            m_connectFailure = kExitNoKeyboard;
+            break;
+        case ErrorCode::PermissionDenied:
+            Fail(kKeyboardDenied);
+            m_connectFailure = kExitNoAccess;
+            break;
         default: Fail("cannot open the keyboard: " + connected.message()); break;
         }
         return nullptr;

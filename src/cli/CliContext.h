@@ -20,9 +20,13 @@
 
 namespace solvane {
 
+// The exit statuses, the same for every command.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFailure = 1;      // the operation failed
+inline constexpr int kExitUsage = 2;        // wrong arguments
+inline constexpr int kExitNoKeyboard = 3;   // no keyboard found
+inline constexpr int kExitNoAccess = 4;     // the keyboard is there but cannot be opened
+inline constexpr int kExitDifferent = 5;    // a check found something: status, firmware
 
 // Said when keymap.bin was made before any keyboard was read.
 inline constexpr const char* kNothingReadYet =
@@ -52,7 +56,12 @@ struct GlobalOptions {
     std::optional<std::string> stateFile;
     std::vector<SimFault> faults;  // switched on in the virtual keyboard
     bool trace = false;
+    bool json = false;  // one JSON document on standard output
 };
+
+// The version of every JSON document solvane-cli writes; a change that could break a reader of
+// the documents raises it.
+inline constexpr int kJsonVersion = 1;
 
 // What a command works with: its output streams, the data folder and the keyboard, opened on
 // first use.
@@ -97,6 +106,13 @@ public:
 
     // Finds and opens the keyboard; reports "no keyboard found" itself.
     KeyboardLink* ConnectKeyboard();
+    // The exit status after ConnectKeyboard failed: no keyboard, no access, or failed.
+    int NoKeyboard() const { return m_connectFailure; }
+
+    bool json() const { return m_options.json; }
+    // The folder of the program's read-only files (VER.bin, the updater).
+    const std::filesystem::path& programFolder() const { return m_environment.programFolder; }
+    const CliEnvironment& environment() const { return m_environment; }
     // Failures of the virtual keyboard's state file, as a status (Ok when there is none).
     Status VirtualKeyboardSaveStatus() const;
 
@@ -111,6 +127,7 @@ private:
     VirtualKeyboard* m_virtual = nullptr;
     std::unique_ptr<TracingTransport> m_tracer;
     std::unique_ptr<KeyboardLink> m_link;
+    int m_connectFailure = kExitFailure;
 };
 
 // One command of solvane-cli: its name, its help text and what it runs with the arguments that
@@ -120,6 +137,7 @@ struct CliCommand {
     const char* summary;
     const char* help;
     int (*run)(CliContext& context, std::span<const std::string> arguments);
+    bool json = false;  // takes --json (for commands with subcommands: some of them)
 };
 
 // The command groups; each lives in its own file.
@@ -128,5 +146,8 @@ std::span<const CliCommand> KeyCommands();
 std::span<const CliCommand> ProfileCommands();
 std::span<const CliCommand> MacroCommands();
 std::span<const CliCommand> HistoryCommands();
+std::span<const CliCommand> PanelCommands();
+std::span<const CliCommand> FirmwareCommands();
+std::span<const CliCommand> TransferCommands();
 
 }  // namespace solvane

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "cli/CliContext.h"
+#include "cli/JsonText.h"
 #include "cli/KeyText.h"
 #include "cli/KeyboardSnapshots.h"
 #include "cli/TerminalText.h"
@@ -92,9 +93,14 @@ std::string EnableBitsText(const DeviceImage& file, const DeviceImage& held) {
 
 std::string OnOff(std::uint8_t value) { return value != 0 ? "on" : "off"; }
 
-// One line per section in which keymap.bin (as a write would send it) and the keyboard differ.
-std::string DifferencesText(const DeviceImage& file, const DeviceImage& held) {
-    std::string text;
+struct SectionDifference {
+    std::string section;  // "lighting", "key map", "macro blocks", ...
+    std::string detail;
+};
+
+// Each section in which keymap.bin (as a write would send it) and the keyboard differ.
+std::vector<SectionDifference> Differences(const DeviceImage& file, const DeviceImage& held) {
+    std::vector<SectionDifference> differences;
     std::string macroBlocks;
     for (const ImageDifference& difference : CompareTransferableFields(file, held)) {
         std::string line;
@@ -114,12 +120,12 @@ std::string DifferencesText(const DeviceImage& file, const DeviceImage& held) {
             case ImageSection::KeyEnable: line = EnableBitsText(file, held); break;
             case ImageSection::MacroBlock: Append(macroBlocks, std::to_string(difference.block)); continue;
         }
-        text += "  " + SectionName(difference) + ": " + line + "\n";
+        differences.push_back({SectionName(difference), line});
     }
     if (!macroBlocks.empty()) {
-        text += "  macro blocks: " + macroBlocks + "\n";
+        differences.push_back({"macro blocks", macroBlocks});
     }
-    return text;
+    return differences;
 }
 
 int ShowStatus(CliContext& context, std::span<const std::string> arguments) {
@@ -132,20 +138,35 @@ int ShowStatus(CliContext& context, std::span<const std::string> arguments) {
     }
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {
-        return kExitFailure;
+        return context.NoKeyboard();
     }
     const DeviceImage file = AsSent(configuration->image);
     DeviceImage held = configuration->image;
     if (auto read = ReadStoredFields(*link, held); !read) {
         return context.Fail(read);
     }
-    const std::string differences = DifferencesText(file, held);
+    const auto differences = Differences(file, held);
+    const int status = differences.empty() ? kExitOk : kExitDifferent;
+    if (context.json()) {
+        auto sections = nlohmann::ordered_json::array();
+        for (const auto& difference : differences) {
+            sections.push_back({{"section", difference.section}, {"detail", difference.detail}});
+        }
+        context.out() << JsonText({{"version", kJsonVersion},
+                                   {"same", differences.empty()},
+                                   {"differences", std::move(sections)}})
+                      << '\n';
+        return status;
+    }
     if (differences.empty()) {
         context.out() << "the keyboard holds what keymap.bin holds\n";
-        return kExitOk;
+        return status;
     }
-    context.out() << "keymap.bin differs from the keyboard:\n" << differences;
-    return kExitFailure;
+    context.out() << "keymap.bin differs from the keyboard:\n";
+    for (const auto& difference : differences) {
+        context.out() << "  " << difference.section << ": " << difference.detail << '\n';
+    }
+    return status;
 }
 
 std::string LocalTimeText(std::chrono::system_clock::time_point time) {
@@ -176,6 +197,19 @@ int History(CliContext& context, std::span<const std::string> arguments) {
     const auto snapshots = KeyboardHistory(*folder).List();
     if (!snapshots) {
         return context.Fail(snapshots.status());
+    }
+    if (context.json()) {
+        auto list = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < snapshots->size(); ++i) {
+            const Snapshot& snapshot = snapshots.value()[i];
+            list.push_back({{"number", i + 1},
+                            {"time", LocalTimeText(snapshot.time)},
+                            {"unixTime", std::chrono::duration_cast<std::chrono::seconds>(
+                                             snapshot.time.time_since_epoch()).count()},
+                            {"before", SnapshotReasonText(snapshot.reason)}});
+        }
+        context.out() << JsonText({{"version", kJsonVersion}, {"snapshots", std::move(list)}}) << '\n';
+        return kExitOk;
     }
     if (snapshots->empty()) {
         context.out() << "no snapshots yet: one is kept before every write and factory reset\n";
@@ -222,7 +256,7 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
     }
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {
-        return kExitFailure;
+        return context.NoKeyboard();
     }
     if (auto kept = KeepSnapshotBefore(*link, *folder, SnapshotReason::Restore); !kept) {
         return context.Fail(kept);
@@ -260,15 +294,16 @@ constexpr std::array kCommands{
                "send it, section by section: the lighting, game mode, report rate and key\n"
                "response values, the keys whose key map entries or enable bits differ (by\n"
                "name) and the macro blocks. Changes nothing. Exit status 0 when nothing\n"
-               "differs, 1 when something does or the keyboard cannot be read.\n",
-               ShowStatus},
+               "differs, 5 when something does. With --json, one JSON document.\n",
+               ShowStatus, true},
     CliCommand{"history", "list the snapshots kept before each change of the keyboard",
                "Usage: solvane-cli [OPTIONS] history\n"
                "Lists the snapshots of the keyboard's settings in the data folder's history/,\n"
                "newest first and numbered from 1, with the local time each was taken and what\n"
                "replaced it. One is kept, with the key assignments, before every write, factory\n"
-               "reset and restore, by this tool and by the window alike; the newest 20 are kept.\n",
-               History},
+               "reset and restore, by this tool and by the window alike; the newest 20 are kept.\n"
+               "With --json, one JSON document.\n",
+               History, true},
     CliCommand{"restore", "write snapshot N back to the keyboard and into keymap.bin",
                "Usage: solvane-cli [OPTIONS] restore N\n"
                "Writes snapshot N (as `history` numbers them; 1 is the newest) to the keyboard,\n"

@@ -6,7 +6,10 @@
 #include <ostream>
 
 #include "cli/CliContext.h"
+#include "cli/ConfigurationJson.h"
+#include "cli/JsonText.h"
 #include "cli/KeyText.h"
+#include "cli/SendConfiguration.h"
 #include "common/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/ApplyAssignment.h"
@@ -73,7 +76,9 @@ using DraftFiller = int (*)(CliContext& context, const KeySession& session,
 
 // Runs the window's steps around the dialog for the slot in `arguments[0]`: reload the records,
 // take the dialog's result, mark 0, apply, enable bit, save; then shows the key's new line.
-int AssignSlot(CliContext& context, std::span<const std::string> arguments, DraftFiller fill) {
+int AssignSlot(CliContext& context, std::span<const std::string> given, DraftFiller fill) {
+    std::vector<std::string> arguments(given.begin(), given.end());
+    const bool write = TakeWriteOption(arguments);
     if (arguments.empty()) {
         return context.UsageError("missing SLOT");
     }
@@ -83,6 +88,10 @@ int AssignSlot(CliContext& context, std::span<const std::string> arguments, Draf
     }
     if (auto refused = SlotRefusal(*slot); !refused) {
         return context.Fail(refused);
+    }
+    // With --write the keyboard is looked for first, so a missing one leaves keymap.bin alone.
+    if (write && context.ConnectKeyboard() == nullptr) {
+        return context.NoKeyboard();
     }
     auto session = OpenKeySession(context, KeymapUse::Change);
     if (!session) {
@@ -94,8 +103,12 @@ int AssignSlot(CliContext& context, std::span<const std::string> arguments, Draf
         return context.Fail(prepared);
     }
     draft = CurrentAssignmentDraft(configuration, *slot, *session->macros);
-    if (int status = fill(context, *session, arguments.subspan(1), draft); status != kExitOk) {
+    if (int status = fill(context, *session, std::span<const std::string>(arguments).subspan(1), draft);
+        status != kExitOk) {
         return status;
+    }
+    if (write && FindImageProblem(configuration.image) != ImageProblem::None) {
+        return context.Fail(ImageProblemText(FindImageProblem(configuration.image)));
     }
     context.BeforeSave();
     if (auto done = CompleteAssignment(draft, configuration, *session->macros, session->keymapPath);
@@ -103,7 +116,12 @@ int AssignSlot(CliContext& context, std::span<const std::string> arguments, Draf
         return context.Fail(done);
     }
     context.out() << KeyLine(configuration, *session->macros, *slot) << '\n';
-    return kExitOk;
+    if (!write) {
+        return kExitOk;
+    }
+    // The folder is free again before the keyboard's seconds-long write.
+    session->lock.reset();
+    return SendConfiguration(context, configuration, session->keymapPath);
 }
 
 void CaptureKeys(AssignmentDraft& draft, std::uint8_t kind, std::span<const std::uint8_t> keys) {
@@ -253,6 +271,23 @@ int Keys(CliContext& context, std::span<const std::string> arguments) {
     if (!HasKeyMap(session->configuration->image)) {
         context.Note(kNothingReadYet);
     }
+    const Configuration& configuration = *session->configuration;
+    if (context.json()) {
+        const std::size_t macroCount = MacroCount(*session->macros);
+        auto keys = nlohmann::ordered_json::array();
+        for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
+            if (HasKeyOnPicture(slot)) {
+                keys.push_back({{"slot", slot},
+                                {"name", SlotText(slot)},
+                                {"assign", AssignmentJson(configuration.records[slot], macroCount)},
+                                {"description", DescribeAssignment(configuration.records[slot], *session->macros)},
+                                {"enabled", IsKeyEnabled(configuration.image, slot)},
+                                {"changed", IsMarkShown(slot) && configuration.marks[slot] != 0}});
+            }
+        }
+        context.out() << JsonText({{"version", kJsonVersion}, {"keys", std::move(keys)}}) << '\n';
+        return kExitOk;
+    }
     context.out() << KeyLineHeader() << '\n';
     for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
         if (HasKeyOnPicture(slot)) {
@@ -279,8 +314,9 @@ constexpr std::array kCommands{
                "Usage: solvane-cli [OPTIONS] keys\n"
                "Lists the keys of the keyboard from keymap.bin: slot number, key name, what the\n"
                "key does (default, key, combination, macro, function, play sound, program, file,\n"
-               "folder), whether it is enabled, and whether it differs from the factory settings.\n",
-               Keys},
+               "folder), whether it is enabled, and whether it differs from the factory settings.\n"
+               "With --json, one JSON document.\n",
+               Keys, true},
     CliCommand{"assign", "change what a key does in keymap.bin",
                "Usage: solvane-cli [OPTIONS] assign SLOT key KEY\n"
                "       solvane-cli [OPTIONS] assign SLOT combo KEY KEY [KEY]\n"
@@ -288,7 +324,8 @@ constexpr std::array kCommands{
                "       solvane-cli [OPTIONS] assign SLOT function NAME\n"
                "       solvane-cli [OPTIONS] assign SLOT sound|program|file|folder PATH\n"
                "       solvane-cli [OPTIONS] assign SLOT default\n"
-               "Changes what a key does and saves keymap.bin; `write` sends it to the keyboard.\n"
+               "Changes what a key does and saves keymap.bin; `write` (or --write, at once)\n"
+               "sends it to the keyboard.\n"
                "SLOT is a slot number as `keys` shows it (the digit keys are slots 21 to 30) or a\n"
                "key name (\"Esc\", \"F5\", \"A\", \"LCtrl\"). KEY is a key name or a virtual-key\n"
                "code (0x41); a name two keys share means the key of the main block. N is the\n"
@@ -300,13 +337,14 @@ constexpr std::array kCommands{
                "is pressed while it runs. default gives the key back its factory behaviour.\n",
                Assign},
     CliCommand{"disable", "switch a key off in keymap.bin",
-               "Usage: solvane-cli [OPTIONS] disable SLOT\n"
+               "Usage: solvane-cli [OPTIONS] disable SLOT [--write]\n"
                "Switches the key off, keeping its assignment, and saves keymap.bin; `write`\n"
-               "sends it to the keyboard.\n",
+               "(or --write, at once) sends it to the keyboard.\n",
                Disable},
     CliCommand{"enable", "switch a key on again in keymap.bin",
-               "Usage: solvane-cli [OPTIONS] enable SLOT\n"
-               "Switches the key on again and saves keymap.bin; `write` sends it to the keyboard.\n",
+               "Usage: solvane-cli [OPTIONS] enable SLOT [--write]\n"
+               "Switches the key on again and saves keymap.bin; `write` (or --write, at once)\n"
+               "sends it to the keyboard.\n",
                Enable},
 };
 

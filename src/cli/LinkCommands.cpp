@@ -7,6 +7,9 @@
 #include "cli/CliContext.h"
 #include "cli/KeyText.h"
 #include "cli/KeyboardSnapshots.h"
+#include "cli/JsonText.h"
+#include "cli/PanelText.h"
+#include "cli/SendConfiguration.h"
 #include "cli/TerminalText.h"
 #include "common/AtomicFile.h"
 #include "keys/ConfigurationUpdates.h"
@@ -30,7 +33,7 @@ int Info(CliContext& context, std::span<const std::string> arguments) {
     }
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {
-        return kExitFailure;
+        return context.NoKeyboard();
     }
     auto version = GetVersion(*link);
     if (!version) {
@@ -43,20 +46,31 @@ int Info(CliContext& context, std::span<const std::string> arguments) {
         }
     }
     const LightingValues lighting = image.lighting();
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "keyboard: found\n"
-                  "path: %s\n"
-                  "firmware: %u.%u\n"
-                  "lighting: effect 0x%02x, speed %u, brightness %u, direction %u, aux 0x%02x\n"
-                  "game mode: %s\n"
-                  "report rate: step %u\n"
-                  "key response: %u (%u ms)\n",
-                  link->keyboardPath().c_str(), version->major, version->minor, lighting.effect,
-                  lighting.speed, lighting.brightness, lighting.direction, lighting.aux,
-                  image.gameMode() != 0 ? "on" : "off", image.reportRateStep(), image.keyResponse(),
-                  image.keyResponse() * 2u);
-    context.out() << text;
+    if (context.json()) {
+        const nlohmann::ordered_json document{
+            {"version", kJsonVersion},
+            {"keyboard", {{"path", link->keyboardPath()}, {"firmware", {{"major", version->major}, {"minor", version->minor}}}}},
+            {"lighting", LightingJson(lighting)},
+            {"gameMode", image.gameMode() != 0},
+            {"reportRate", ReportRateJson(image.reportRateStep())},
+            {"keyResponse", KeyResponseJson(image.keyResponse())},
+        };
+        context.out() << JsonText(document) << '\n';
+        return kExitOk;
+    }
+    char firmware[32];
+    std::snprintf(firmware, sizeof firmware, "%u.%u", version->major, version->minor);
+    char aux[8];
+    std::snprintf(aux, sizeof aux, "0x%02x", lighting.aux);
+    context.out() << "keyboard: found\n"
+                  << "path: " << Printable(link->keyboardPath()) << "\n"
+                  << "firmware: " << firmware << "\n"
+                  << "lighting: effect " << EffectText(lighting.effect) << ", speed "
+                  << unsigned{lighting.speed} << ", brightness " << unsigned{lighting.brightness} << ", direction "
+                  << DirectionText(lighting.direction) << ", aux " << aux << "\n"
+                  << "game mode: " << (image.gameMode() != 0 ? "on" : "off") << "\n"
+                  << "report rate: " << ReportRateText(image.reportRateStep()) << "\n"
+                  << "key response: " << KeyResponseText(image.keyResponse()) << "\n";
     return kExitOk;
 }
 
@@ -67,23 +81,6 @@ int Done(CliContext& context, const std::string& done) {
     }
     context.out() << done << '\n';
     return kExitOk;
-}
-
-// Why an image is not sent, and what mends it.
-std::string ImageProblemText(ImageProblem problem) {
-    switch (problem) {
-        case ImageProblem::NoKeyMap:
-            return kNothingReadYet;
-        case ImageProblem::KeyMapDamaged:
-            return "keymap.bin is not sent: most keys have no entry in its key map, which is no key map "
-                   "of the keyboard; run `solvane-cli read` to take the keyboard's own settings again";
-        case ImageProblem::EveryKeyDisabled:
-            return "keymap.bin is not sent: it disables every key; run `solvane-cli read` to take the "
-                   "keyboard's own settings again, or `solvane-cli enable KEY`";
-        case ImageProblem::None:
-            break;
-    }
-    return {};
 }
 
 // Before the keyboard is read or changed: the data folder must take the keymap.bin that follows.
@@ -108,7 +105,7 @@ int Read(CliContext& context, std::span<const std::string> arguments) {
     }
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {
-        return kExitFailure;
+        return context.NoKeyboard();
     }
     // The keyboard is read first, so the data folder is locked only around keymap.bin's change.
     DeviceImage readBack;
@@ -154,28 +151,7 @@ int Write(CliContext& context, std::span<const std::string> arguments) {
     if (!path) {
         return kExitFailure;
     }
-    if (const ImageProblem problem = FindImageProblem(configuration->image); problem != ImageProblem::None) {
-        return context.Fail(ImageProblemText(problem));
-    }
-    KeyboardLink* link = context.ConnectKeyboard();
-    if (link == nullptr) {
-        return kExitFailure;
-    }
-    const auto folder = path->parent_path();
-    if (auto kept = KeepSnapshotBefore(*link, folder, SnapshotReason::Write); !kept) {
-        return context.Fail(kept);
-    }
-    const Verified written = WriteAllVerified(*link, configuration->image);
-    if (written.held) {
-        const RecordTable& records = configuration->records;
-        if (auto remembered = KeyboardHistory(folder).RememberKeyboard(*written.held, records); !remembered) {
-            return context.Fail(remembered);
-        }
-    }
-    if (!written.ok()) {
-        return context.Fail(written.status);
-    }
-    return Done(context, "wrote " + Printable(path->string()) + " to the keyboard");
+    return SendConfiguration(context, *configuration, *path);
 }
 
 int Reset(CliContext& context, std::span<const std::string> arguments) {
@@ -192,7 +168,7 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
     }
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {
-        return kExitFailure;
+        return context.NoKeyboard();
     }
     const auto folder = context.DataFolder();
     if (!folder) {
@@ -238,8 +214,9 @@ constexpr std::array kCommands{
     CliCommand{"info", "show whether the keyboard is there, its firmware and its settings",
                "Usage: solvane-cli [OPTIONS] info\n"
                "Shows whether the keyboard is connected, its device path, its firmware version\n"
-               "and the lighting, game mode, report rate and key response stored in it.\n",
-               Info},
+               "and the lighting (effect and direction by name), game mode, report rate (in Hz)\n"
+               "and key response (in ms) stored in it. With --json, one JSON document.\n",
+               Info, true},
     CliCommand{"read", "read everything the keyboard stores into keymap.bin",
                "Usage: solvane-cli [OPTIONS] read\n"
                "Reads the firmware version and everything the keyboard stores, then rewrites\n"

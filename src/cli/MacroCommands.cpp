@@ -7,7 +7,10 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliPrompts.h"
+#include "cli/ConfigurationJson.h"
+#include "cli/JsonText.h"
 #include "cli/KeyText.h"
+#include "cli/SendConfiguration.h"
 #include "cli/TerminalText.h"
 #include "common/ParseNumber.h"
 #include "common/Utf16.h"
@@ -31,6 +34,7 @@ public:
 // with a clock that only the command's delay items move.
 struct MacroSession {
     std::optional<DataFolderLock> lock;
+    bool write = false;  // --write: the change is sent to the keyboard once saved
     std::filesystem::path macroPath;
     std::unique_ptr<MacroStore> store = std::make_unique<MacroStore>();
     // The command itself is the user's confirmation.
@@ -69,12 +73,20 @@ int Confirm(CliContext& context, MacroSession& session, const std::string& done)
     }
     session.manager.Ok(*session.store);
     context.BeforeSave();
+    if (session.write && FindImageProblem(configuration->image) != ImageProblem::None) {
+        return context.Fail(ImageProblemText(FindImageProblem(configuration->image)));
+    }
     if (auto saved = CompleteMacroEditing(*session.store, *configuration, *keymapPath, session.macroPath);
         !saved) {
         return context.Fail(saved);
     }
     context.out() << done << '\n';
-    return kExitOk;
+    if (!session.write) {
+        return kExitOk;
+    }
+    // The folder is free again before the keyboard's seconds-long write.
+    session.lock.reset();
+    return SendConfiguration(context, *configuration, *keymapPath);
 }
 
 std::string MacroLabel(const MacroSession& session, std::size_t number) {
@@ -129,6 +141,20 @@ std::size_t EventCount(const MacroRecord& record) {
 
 int List(CliContext& context, MacroSession& session) {
     const std::size_t count = MacroCount(*session.store);
+    if (context.json()) {
+        auto macros = nlohmann::ordered_json::array();
+        for (std::size_t n = 0; n < count; ++n) {
+            const MacroRecord& record = (*session.store)[n];
+            macros.push_back({{"number", n},
+                              {"name", Utf16ToUtf8(MacroName(record))},
+                              {"loop", LoopCountOf(record)},
+                              {"recordDelays", (record.flags & macro_record::kFlagRecordDelays) != 0},
+                              {"events", EventCount(record)},
+                              {"onKeyboard", n < image::kMacroBlockCount}});
+        }
+        context.out() << JsonText({{"version", kJsonVersion}, {"macros", std::move(macros)}}) << '\n';
+        return kExitOk;
+    }
     if (count == 0) {
         context.out() << "no macros\n";
         return kExitOk;
@@ -158,6 +184,17 @@ int Show(CliContext& context, MacroSession& session, std::span<const std::string
     if (int status = SelectNamedMacro(context, session, words, 1, "macro show takes one macro number", number);
         status != kExitOk) {
         return status;
+    }
+    if (context.json()) {
+        auto macro = MacroJson((*session.store)[number]);
+        auto items = nlohmann::ordered_json::array();
+        for (const auto& item : session.manager.eventItems()) {
+            items.push_back(Utf16ToUtf8(item.text));
+        }
+        macro["items"] = std::move(items);
+        context.out() << JsonText({{"version", kJsonVersion}, {"number", number}, {"macro", std::move(macro)}})
+                      << '\n';
+        return kExitOk;
     }
     for (const auto& item : session.manager.eventItems()) {
         context.out() << Printable(Utf16ToUtf8(item.text)) << '\n';
@@ -342,11 +379,21 @@ int Macro(CliContext& context, std::span<const std::string> arguments) {
     if (subcommand == kSubcommands.end()) {
         return context.UsageError("unknown macro subcommand " + arguments[0]);
     }
+    std::vector<std::string> words(arguments.begin() + 1, arguments.end());
+    const bool write = subcommand->changes && TakeWriteOption(words);
+    if (context.json() && subcommand->changes) {
+        return context.UsageError(std::string("--json is not available for macro ") + subcommand->name);
+    }
+    // With --write the keyboard is looked for first, so a missing one leaves the files alone.
+    if (write && context.ConnectKeyboard() == nullptr) {
+        return context.NoKeyboard();
+    }
     auto session = OpenMacroSession(context, subcommand->changes);
     if (!session) {
         return kExitFailure;
     }
-    return subcommand->run(context, *session, arguments.subspan(1));
+    session->write = write;
+    return subcommand->run(context, *session, words);
 }
 
 constexpr std::array kCommands{
@@ -356,6 +403,8 @@ constexpr std::array kCommands{
                "encodes the macros into keymap.bin, and `write` sends them to the keyboard, which\n"
                "holds macros 0 to 31. N is a macro's number as `macro list` shows it; the list is\n"
                "sorted by name, so adding, deleting and renaming can change other macros' numbers.\n"
+               "The changing subcommands take --write: the change is sent to the keyboard at\n"
+               "once. list and show take --json: one JSON document.\n"
                "\n"
                "  list                                list the macros: number, loop count, whether\n"
                "                                      delays were recorded, events, name\n"
@@ -369,7 +418,7 @@ constexpr std::array kCommands{
                "  delete N                            delete a macro\n"
                "  rename N NAME                       rename a macro (at most 254 characters)\n"
                "  loop N COUNT                        play the macro COUNT times (0 to 999)\n",
-               Macro},
+               Macro, true},
 };
 
 }  // namespace

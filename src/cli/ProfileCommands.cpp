@@ -6,6 +6,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliPrompts.h"
+#include "cli/JsonText.h"
 #include "cli/TerminalText.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
@@ -123,6 +124,13 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
     manager.Open();
 
     if (command == "list") {
+        if (context.json()) {
+            context.out() << JsonText({{"version", kJsonVersion},
+                                       {"profiles", manager.list().items()},
+                                       {"more", manager.profileCount() > kMaxProfiles}})
+                          << '\n';
+            return kExitOk;
+        }
         for (const auto& name : manager.list().items()) {
             context.out() << Printable(name) << '\n';
         }
@@ -204,6 +212,9 @@ int Profile(CliContext& context, std::span<const std::string> arguments) {
     if (subcommand == kSubcommands.end()) {
         return context.UsageError("unknown profile subcommand " + arguments[0]);
     }
+    if (context.json() && std::string_view(subcommand->name) != "list") {
+        return context.UsageError(std::string("--json is not available for profile ") + subcommand->name);
+    }
     const auto parsed = ParseArguments(context, *subcommand, arguments.subspan(1));
     if (!parsed) {
         return kExitUsage;
@@ -223,8 +234,10 @@ constexpr std::array kCommands{
                "                                which is new or a profile file)\n"
                "  load NAME --file FILE         load FILE into keymap.bin and into the profile\n"
                "  delete NAME --yes             delete the profile (the last one is kept)\n"
-               "  rename OLD NEW                rename a profile; a profile named NEW is replaced\n",
-               Profile},
+               "  rename OLD NEW                rename a profile; a profile named NEW is replaced\n"
+               "\n"
+               "list takes --json: one JSON document.\n",
+               Profile, true},
 };
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(HistoryCommandsTest, StatusListsWhatIsNotOnTheKeyboardSectionBySection) {
         image.setWinLockOn(1);
     });
     const auto differs = Run({"status"});
-    EXPECT_EQ(differs.status, 1);
+    EXPECT_EQ(differs.status, 5);
     EXPECT_EQ(differs.out,
               "keymap.bin differs from the keyboard:\n"
               "  lighting: brightness 20 (keyboard 50)\n"

@@ -21,10 +21,10 @@ TEST(CliTest, InfoShowsTheVirtualKeyboard) {
               "keyboard: found\n"
               "path: " + VirtualKeyboard::KeyboardInterfacePath() + "\n"
               "firmware: 1.1\n"
-              "lighting: effect 0x03, speed 5, brightness 50, direction 1, aux 0x00\n"
+              "lighting: effect wave (波浪, 0x03), speed 5, brightness 50, direction left (1), aux 0x00\n"
               "game mode: off\n"
-              "report rate: step 0\n"
-              "key response: 1 (2 ms)\n");
+              "report rate: 125 Hz (step 0)\n"
+              "key response: 2 ms (1)\n");
 }
 
 TEST(CliTest, TraceShowsEachOperationInOrder) {
@@ -45,12 +45,17 @@ TEST(CliTest, FailuresExitNonZeroWithOneLine) {
         std::string err;
     };
     const Case cases[] = {
-        {{"info"}, 1, "solvane-cli: no keyboard found\n"},
+        {{"info"}, 3, "solvane-cli: no keyboard found\n"},
         {{}, 2, "solvane-cli: no command given (see solvane-cli --help)\n"},
         {{"frobnicate"}, 2, "solvane-cli: unknown command frobnicate (see solvane-cli --help)\n"},
         {{"--simulate", "info", "extra"}, 2, "solvane-cli: unexpected argument extra (see solvane-cli --help)\n"},
         {{"--bogus", "info"}, 2, "solvane-cli: unknown option --bogus (see solvane-cli --help)\n"},
         {{"info", "--data-dir"}, 2, "solvane-cli: --data-dir needs a folder (see solvane-cli --help)\n"},
+        {{"--json", "read"}, 2, "solvane-cli: --json is not available for read (see solvane-cli --help)\n"},
+        {{"--json", "--trace", "info"},
+         2,
+         "solvane-cli: --json and --trace both write to standard output; give one of them (see solvane-cli "
+         "--help)\n"},
     };
     for (const auto& c : cases) {
         const auto outcome = RunCliForTest(c.arguments);
@@ -69,7 +74,7 @@ TEST(CliTest, AKeyboardThatCannotBeOpenedIsNoMissingKeyboard) {
     };
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunCli(std::vector<std::string>{"info"}, out, err, environment), 1);
+    EXPECT_EQ(RunCli(std::vector<std::string>{"info"}, out, err, environment), 4);
     EXPECT_NE(err.str().find("cannot be opened"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find("70-solvane.rules"), std::string::npos) << err.str();
 }

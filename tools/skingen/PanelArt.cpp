@@ -4,6 +4,7 @@
 
 #include "Painting.h"
 #include "SkinFiles.h"
+#include "app/PanelValues.h"
 #include "controls/ResourceBitmaps.h"
 #include "controls/SkinPalette.h"
 #include "controls/TrackbarMath.h"
@@ -20,7 +21,7 @@ constexpr int kHeaderHeight = 21;
 constexpr int kTrackWidth = 220;
 constexpr int kTrackHeight = 17;
 constexpr QPoint kReportRateSlider(9, 23);
-constexpr int kReportRateSteps = 4;
+constexpr int kReportRateSteps = static_cast<int>(solvane::kReportRatesHz.size());
 
 QImage Card(int width, int height) {
     return Filled(width, height, kCard);
@@ -131,7 +132,6 @@ QImage ReportRateBody() {
     Smooth(painter);
     // The rates under the slider's four steps, where its thumb stops.
     const solvane::Rect channel = solvane::ChannelRect(kTrackWidth, kTrackHeight);
-    const char* rates[kReportRateSteps] = {"125Hz", "250Hz", "500Hz", "1000Hz"};
     for (int step = 0; step < kReportRateSteps; ++step) {
         const solvane::Rect thumb =
             solvane::ThumbRect(channel, kTrackHeight, 0, kReportRateSteps - 1, step);
@@ -140,8 +140,8 @@ QImage ReportRateBody() {
                          Colour(0x6A6A6A));
         QRectF label(x - 20, kReportRateSlider.y() + kTrackHeight + 4, 40, 12);
         label.moveLeft(std::clamp(label.left(), 2.0, kSectionWidth - 42.0));
-        DrawText(painter, label, Qt::AlignCenter, QString::fromLatin1(rates[step]), SansFont(8),
-                 Colour(0x9A9A9A));
+        const QString rate = QString::number(solvane::kReportRatesHz[static_cast<std::size_t>(step)]) + QStringLiteral("Hz");
+        DrawText(painter, label, Qt::AlignCenter, rate, SansFont(8), Colour(0x9A9A9A));
     }
     return image;
 }
