@@ -149,5 +149,6 @@ std::span<const CliCommand> HistoryCommands();
 std::span<const CliCommand> PanelCommands();
 std::span<const CliCommand> FirmwareCommands();
 std::span<const CliCommand> TransferCommands();
+std::span<const CliCommand> NameCommands();
 
 }  // namespace solvane

@@ -7,6 +7,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliPrompts.h"
 #include "cli/JsonText.h"
+#include "cli/SendConfiguration.h"
 #include "cli/TerminalText.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
@@ -92,7 +93,8 @@ std::vector<std::string> AddedNames(const std::vector<std::string>& before, cons
     return added;
 }
 
-int RunSubcommand(CliContext& context, const Subcommand& subcommand, const ProfileArguments& arguments) {
+int RunSubcommand(CliContext& context, const Subcommand& subcommand, const ProfileArguments& arguments,
+                  bool write) {
     const auto dataFolder = context.DataFolder();
     if (!dataFolder) {
         return kExitFailure;
@@ -194,6 +196,11 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
     } else if (command == "load") {
         context.out() << "loaded " << shown(*arguments.file) << " into " << shown(name) << " and "
                       << shown(keymapPath) << '\n';
+        if (write) {
+            // The folder is free again before the keyboard's seconds-long write.
+            lock.reset();
+            return SendConfiguration(context, *configuration, keymapPath);
+        }
     } else if (command == "delete") {
         context.out() << "deleted " << shown(name) << '\n';
     } else if (command == "rename") {
@@ -215,11 +222,17 @@ int Profile(CliContext& context, std::span<const std::string> arguments) {
     if (context.json() && std::string_view(subcommand->name) != "list") {
         return context.UsageError(std::string("--json is not available for profile ") + subcommand->name);
     }
-    const auto parsed = ParseArguments(context, *subcommand, arguments.subspan(1));
+    std::vector<std::string> words(arguments.begin() + 1, arguments.end());
+    const bool write = std::string_view(subcommand->name) == "load" && TakeWriteOption(words);
+    const auto parsed = ParseArguments(context, *subcommand, words);
     if (!parsed) {
         return kExitUsage;
     }
-    return RunSubcommand(context, *subcommand, *parsed);
+    // With --write the keyboard is looked for first, so a missing one leaves the files alone.
+    if (write && context.ConnectKeyboard() == nullptr) {
+        return context.NoKeyboard();
+    }
+    return RunSubcommand(context, *subcommand, *parsed, write);
 }
 
 constexpr std::array kCommands{
@@ -232,7 +245,9 @@ constexpr std::array kCommands{
                "  copy NAME                     copy a profile as \"复制 NAME\"\n"
                "  save NAME [--export FILE]     save keymap.bin into the profile (and into FILE,\n"
                "                                which is new or a profile file)\n"
-               "  load NAME --file FILE         load FILE into keymap.bin and into the profile\n"
+               "  load NAME --file FILE [--write]\n"
+               "                                load FILE into keymap.bin and into the profile\n"
+               "                                (--write: and send it to the keyboard at once)\n"
                "  delete NAME --yes             delete the profile (the last one is kept)\n"
                "  rename OLD NEW                rename a profile; a profile named NEW is replaced\n"
                "\n"

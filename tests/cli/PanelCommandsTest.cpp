@@ -1,6 +1,8 @@
 // light, game-mode, win-lock, response, report-rate, firmware and the --json documents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "common/AtomicFile.h"
@@ -92,9 +94,30 @@ TEST_F(PanelCommandsTest, WriteSendsAtOnceAndTheKeyboardHoldsIt) {
     EXPECT_NE(info.out.find("lighting: effect marquee (跑马, 0x05)"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("key response: 12 ms (6)"), std::string::npos) << info.out;
 
-    // A key's change with --write reaches the keyboard too.
+    // A key's change and a loaded profile with --write reach the keyboard too.
     ASSERT_EQ(Run({"assign", "Esc", "key", "A", "--write"}).status, 0);
     EXPECT_EQ(Run({"status"}).status, 0);
+    ASSERT_EQ(Run({"profile", "new"}).status, 0);
+    const auto saved = Run({"profile", "save", "Profile001", "--export", (folder / "mine.profile").string()});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    ASSERT_EQ(Run({"reset"}).status, 0);
+    const auto loaded =
+        Run({"profile", "load", "Profile001", "--file", (folder / "mine.profile").string(), "--write"});
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(Run({"status"}).status, 0);
+    EXPECT_NE(Run({"keys"}).out.find("Esc       key A"), std::string::npos);
+}
+
+TEST_F(PanelCommandsTest, NamesListWhatTheCommandsTake) {
+    const auto keys = Lines(Run({"names", "keys"}).out);
+    EXPECT_EQ(keys.front(), "Esc");
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "LCtrl"), keys.end());
+    const auto effects = Lines(Run({"names", "effects"}).out);
+    EXPECT_EQ(effects.size(), 24u);
+    EXPECT_EQ(effects[2], "breathing");
+    EXPECT_EQ(effects[3], "呼吸");
+    EXPECT_EQ(Lines(Run({"names", "functions"}).out).size(), 23u);
+    EXPECT_EQ(Run({"names", "colours"}).status, 2);
 }
 
 TEST_F(PanelCommandsTest, WrongArgumentsEndWithOneLineAndChangeNothing) {

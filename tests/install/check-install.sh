@@ -17,7 +17,7 @@ expect_files() {
              share/solvane/VER.bin share/solvane/png/main.png share/solvane/png/Custom/自定义底.png \
              share/applications/solvane.desktop share/icons/hicolor/256x256/apps/solvane.png \
              share/metainfo/io.solvane.Solvane.metainfo.xml share/man/man1/solvane-cli.1 \
-             lib/udev/rules.d/70-solvane.rules; do
+             share/bash-completion/completions/solvane-cli lib/udev/rules.d/70-solvane.rules; do
         [ -e "$root/$f" ] || fail "$f is not installed under $root"
     done
     # The reference copies of the compiled-in bitmaps stay in the build tree.
@@ -32,6 +32,24 @@ expect_cli_runs() {
         fail "$cli --simulate info failed"
     grep -q '^keyboard: found$' <<<"$out" || fail "unexpected info output: $out"
     grep -q '^firmware: 1\.1$' <<<"$out" || fail "unexpected info output: $out"
+    # VER.bin is found where it is installed.
+    out=$(HOME="$work/home" XDG_DATA_HOME="$work/home/data" "$cli" --simulate firmware) ||
+        fail "$cli --simulate firmware failed: $out"
+    grep -q '^expected firmware: 1\.1$' <<<"$out" || fail "unexpected firmware output: $out"
+}
+
+# The installed completion completes commands, effect names and key names from the tool itself.
+expect_completion() {
+    local root=$1
+    complete_words() {
+        PATH="$root/bin:$PATH" bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1));
+                                        _solvane_cli; printf "%s\n" "${COMPREPLY[@]}"' _ \
+            "$root/share/bash-completion/completions/solvane-cli" "$@"
+    }
+    [ "$(complete_words solvane-cli ligh)" = light ] || fail "completion of commands: $(complete_words solvane-cli ligh)"
+    [ "$(complete_words solvane-cli light --effect bre)" = breathing ] ||
+        fail "completion of effects: $(complete_words solvane-cli light --effect bre)"
+    [ "$(complete_words solvane-cli assign Es)" = Esc ] || fail "completion of keys: $(complete_words solvane-cli assign Es)"
 }
 
 # 1. cmake --install into a prefix.
@@ -58,9 +76,28 @@ done
 commands=$("$prefix/bin/solvane-cli" --help | sed -n '/^Commands:/,/^$/p' | awk 'NF && !/^Commands:/ {print $1}')
 [ -n "$commands" ] || fail "no commands in solvane-cli --help"
 for command in $commands; do
-    grep -q "^\.B[I]\? \"\?$command\b" "$prefix/share/man/man1/solvane-cli.1" ||
+    # Hyphens are escaped in the page ("game\-mode").
+    pattern=$(sed 's/-/\\\\\\?-/g' <<<"$command")
+    grep -q "^\.B[IR]\? \"\?$pattern\b" "$prefix/share/man/man1/solvane-cli.1" ||
         fail "the man page does not describe '$command'"
+    # Every option a command's help names, the man page names too.
+    for option in $("$prefix/bin/solvane-cli" "$command" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+        grep -qF -- "${option//-/\\-}" "$prefix/share/man/man1/solvane-cli.1" ||
+            fail "the man page does not describe $command's $option"
+    done
 done
+for option in $("$prefix/bin/solvane-cli" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qF -- "${option//-/\\-}" "$prefix/share/man/man1/solvane-cli.1" ||
+        fail "the man page does not describe $option"
+done
+# Every exit status --help names, the man page's EXIT STATUS names.
+statuses=$("$prefix/bin/solvane-cli" --help | sed -n '/^Exit status:/,$p' | grep -oE '(^| )[0-9] ' | tr -d ' ')
+[ -n "$statuses" ] || fail "no exit statuses in solvane-cli --help"
+for status in $statuses; do
+    sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$prefix/share/man/man1/solvane-cli.1" | grep -q "^\.B $status\$" ||
+        fail "the man page does not describe exit status $status"
+done
+expect_completion "$prefix"
 
 # 2. The Debian package, unpacked into a scratch root.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
@@ -73,4 +110,5 @@ done
 dpkg-deb -x "$deb" "$work/root"
 expect_files "$work/root/usr"
 expect_cli_runs "$work/root/usr/bin/solvane-cli"
+expect_completion "$work/root/usr"
 echo "installed tree and package are complete"
