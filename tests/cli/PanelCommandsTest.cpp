@@ -7,6 +7,7 @@
 
 #include "common/AtomicFile.h"
 #include "keys/KeymapFile.h"
+#include "profiles/FolderSnapshot.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 
@@ -24,11 +25,7 @@ protected:
     testing::CliOutcome Run(std::vector<std::string> arguments) {
         return testing::RunCliInFolder(folder.path(), std::move(arguments));
     }
-    std::vector<std::uint8_t> FileBytes(const char* name) {
-        auto bytes = ReadFileBounded(folder / name, 1 << 20);
-        EXPECT_TRUE(bytes) << name;
-        return bytes ? bytes.value() : std::vector<std::uint8_t>{};
-    }
+    std::vector<std::uint8_t> FileBytes(const char* name) { return testing::FileBytes(folder / name); }
     std::vector<std::uint8_t> Keymap() { return FileBytes("keymap.bin"); }
     std::vector<std::uint8_t> Flash() { return FileBytes("kb.state"); }
 

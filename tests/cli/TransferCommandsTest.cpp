@@ -10,6 +10,7 @@
 #include "common/AtomicFile.h"
 #include "keys/KeymapFile.h"
 #include "macros/MacroFile.h"
+#include "profiles/FolderSnapshot.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 
@@ -24,11 +25,7 @@ protected:
     testing::CliOutcome Run(std::vector<std::string> arguments) {
         return testing::RunCliInFolder(folder.path(), std::move(arguments));
     }
-    std::vector<std::uint8_t> FileBytes(const char* name) {
-        auto bytes = ReadFileBounded(folder / name, 1 << 20);
-        EXPECT_TRUE(bytes) << name;
-        return bytes ? bytes.value() : std::vector<std::uint8_t>{};
-    }
+    std::vector<std::uint8_t> FileBytes(const char* name) { return testing::FileBytes(folder / name); }
     void Put(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
         ASSERT_TRUE(WriteFileAtomically(path, bytes));
     }
