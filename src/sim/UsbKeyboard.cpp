@@ -7,7 +7,10 @@ namespace solvane {
 KeyboardVendorFunction::KeyboardVendorFunction(VirtualKeyboard& keyboard, TraceSink trace)
     : m_keyboard(keyboard), m_trace(std::move(trace)), m_traced(m_keyboard, m_trace) {}
 
-void KeyboardVendorFunction::Connect() { m_handle = m_keyboard.Open(VirtualKeyboard::KeyboardInterfacePath()); }
+void KeyboardVendorFunction::Connect() {
+    const Result<HidHandle> opened = m_keyboard.Open(VirtualKeyboard::KeyboardInterfacePath());
+    m_handle = opened ? opened.value() : kNoHandle;
+}
 
 void KeyboardVendorFunction::ClearUnplugRequest() {
     m_unplugRequested = false;
@@ -25,7 +28,7 @@ bool KeyboardVendorFunction::SetReport(HidReportType type, std::uint8_t id, std:
         FeatureReport report{};
         std::copy_n(data.begin(), std::min(data.size(), kReplySize), report.begin() + 1);
         // Whether the keyboard took it shows in the trace; the bus acknowledges it either way.
-        m_traced.SetFeature(m_handle, report);
+        static_cast<void>(m_traced.SetFeature(m_handle, report));
     }
     return true;
 }
@@ -49,13 +52,14 @@ bool KeyboardVendorFunction::Output(std::span<const std::uint8_t> data) {
     }
     DataReport report{};
     std::copy_n(data.begin(), std::min(data.size(), kDataPayloadSize), report.begin() + kDataPayloadOffset);
-    m_traced.WriteReport(m_handle, report);
+    // As with feature reports: the trace shows whether the keyboard took it.
+    static_cast<void>(m_traced.WriteReport(m_handle, report));
     return true;
 }
 
 std::optional<std::vector<std::uint8_t>> KeyboardVendorFunction::NextInput() {
     DataReport report{};
-    if (m_keyboard.ReadReport(m_handle, report, 0) != ReadOutcome::Received) {
+    if (!m_keyboard.ReadReport(m_handle, report, 0)) {
         return std::nullopt;
     }
     // Traced only when one is there: the host asks for input far more often than it comes.

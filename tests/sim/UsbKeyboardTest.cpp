@@ -119,32 +119,36 @@ public:
     std::vector<HidInterfaceInfo> Enumerate() override {
         return {{"usb:3", KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID, KEYBOARD_INTERFACE_NUMBER}};
     }
-    HidHandle Open(const std::string&) override { return 1; }
+    Result<HidHandle> Open(const std::string&) override { return HidHandle{1}; }
     void Close(HidHandle) override {}
-    bool SetFeature(HidHandle, const FeatureReport& report) override {
-        return m_host.Transfer(0, false, 0, kSetFeature, {report.begin() + 1, report.end()}).status == 0;
+    Status SetFeature(HidHandle, const FeatureReport& report) override {
+        return Done(m_host.Transfer(0, false, 0, kSetFeature, {report.begin() + 1, report.end()}).status == 0);
     }
-    bool GetFeature(HidHandle, FeatureReport& report) override {
+    Status GetFeature(HidHandle, FeatureReport& report) override {
         const auto answer = Finish(m_host.Submit(0, true, kReplySize, kGetFeature));
         if (!answer || answer->in.size() != kReplySize) {
-            return false;
+            return Done(false);
         }
         std::copy(answer->in.begin(), answer->in.end(), report.begin() + 1);
-        return true;
+        return Status::Ok();
     }
-    bool WriteReport(HidHandle, const DataReport& report) override {
-        return m_host.Transfer(keyboard_usb::kVendorOut, false, 0, {}, {report.begin() + 1, report.end()}).status == 0;
+    Status WriteReport(HidHandle, const DataReport& report) override {
+        return Done(m_host.Transfer(keyboard_usb::kVendorOut, false, 0, {}, {report.begin() + 1, report.end()}).status == 0);
     }
-    ReadOutcome ReadReport(HidHandle, DataReport& report, int) override {
+    Status ReadReport(HidHandle, DataReport& report, int) override {
         const auto answer = Finish(m_host.Submit(keyboard_usb::kVendorIn & 0x0F, true, kDataPayloadSize));
         if (!answer) {
-            return ReadOutcome::TimedOut;
+            return {ErrorCode::Timeout, "no input report"};
         }
         std::copy(answer->in.begin(), answer->in.end(), report.begin() + 1);
-        return ReadOutcome::Received;
+        return Status::Ok();
     }
 
 private:
+    static Status Done(bool transferred) {
+        return transferred ? Status::Ok() : Status{ErrorCode::Disconnected, "the transfer failed"};
+    }
+
     std::optional<Answer> Finish(std::uint32_t sequence) {
         auto answers = m_host.Answers();
         if (!answers.empty()) {
