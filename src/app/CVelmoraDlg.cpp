@@ -19,6 +19,7 @@
 #include "keys/ConfigurationUpdates.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
+#include "qt/Translation.h"
 #include "qt/WindowMessages.h"
 
 namespace solvane {
@@ -40,6 +41,9 @@ constexpr int kFactoryResetPauseMs = 1025;
 constexpr qint64 kNoKeyboardBalloon = 15;
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// One of the window's texts in the interface's language.
+QString Tr(std::string_view text) { return Translated(text::kTextContext, text); }
 
 // What went wrong with a transfer, then the transport's own reason on a line of its own.
 std::string Failure(std::string_view what, const Status& status) {
@@ -64,9 +68,10 @@ std::chrono::milliseconds Now() {
 
 CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainWindowOptions options,
                          QWidget* parent)
-    : SkinnedDialog(SkinFolder(session.folders().program, ""), std::string(kBackground), services.images, parent),
+    : SkinnedDialog(session.folders().skin(), std::string(kBackground), services.images, parent),
       m_session(session),
       m_services(services),
+      m_prompts(services.prompts, text::kTextContext),
       m_options(std::move(options)),
       m_model(session.configuration()),
       m_deviceChanges(&Now, std::chrono::milliseconds(m_options.arrivalSettleMs)) {
@@ -117,7 +122,7 @@ void CVelmoraDlg::Initialise() {
     SetUpSlider(m_speedSlider, IDC_SPEED_SLIDER, kSpeedMaximum, kSpeedSliderAt);
     SetUpSlider(m_brightnessSlider, IDC_BRIGHTNESS_SLIDER, kBrightnessMaximum, kBrightnessSliderAt);
     if (m_options.showSplash) {
-        CSplashScreen splash(SkinFolder(m_session.folders().program, "").Find("SplashScreen.png").value_or(""));
+        CSplashScreen splash(m_session.folders().skin().Find("SplashScreen.png").value_or(""));
         splash.exec();
     }
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
@@ -161,13 +166,13 @@ void CVelmoraDlg::SetUpTray() {
         return;
     }
     QIcon icon;
-    if (auto logo = SkinFolder(m_session.folders().program, "").Find(std::string(kLogo.name))) {
+    if (auto logo = m_session.folders().skin().Find(std::string(kLogo.name))) {
         icon = QIcon(QString::fromStdString(logo->string()));
     }
     m_tray = new QSystemTrayIcon(icon, this);
     m_tray->setToolTip(FromUtf8(text::kTitle));
     m_trayMenu = std::make_unique<QMenu>();
-    m_trayMenu->addAction(FromUtf8(text::kExit), this, &CVelmoraDlg::EndProgram);
+    m_trayMenu->addAction(Tr(text::kExit), this, &CVelmoraDlg::EndProgram);
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick) {
@@ -182,12 +187,12 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
         return;
     }
     if (m_tray) {
-        m_tray->setToolTip(FromUtf8(text::kTitle) + QStringLiteral("\n") + FromUtf8(text::kKeyboardDenied));
+        m_tray->setToolTip(FromUtf8(text::kTitle) + QStringLiteral("\n") + Tr(text::kKeyboardDenied));
     }
     if (!m_toldKeyboardDenied) {
         m_toldKeyboardDenied = true;
         // Also on standard error, for a terminal or the session's journal.
-        qWarning().noquote() << FromUtf8(text::kKeyboardDenied);
+        qWarning().noquote() << Tr(text::kKeyboardDenied);
         Tell(text::kTitle, text::kKeyboardDenied);
     }
 }
@@ -208,7 +213,7 @@ void CVelmoraDlg::EndProgram() {
 }
 
 void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
-    m_services.prompts.ShowMessage(caption, message);
+    m_prompts.ShowMessage(caption, message);
 }
 
 // ---- painting and the sliders ------------------------------------------------------------
@@ -324,7 +329,7 @@ bool CVelmoraDlg::event(QEvent* event) {
                 return true;
             case WM_SHOW_NO_KEYBOARD:
                 if (message->WParam() == kNoKeyboardBalloon && m_tray) {
-                    m_tray->showMessage(FromUtf8(text::kBalloonTitle), FromUtf8(text::kNoKeyboard), QSystemTrayIcon::Information);
+                    m_tray->showMessage(Tr(text::kBalloonTitle), Tr(text::kNoKeyboard), QSystemTrayIcon::Information);
                 }
                 return true;
             default:
@@ -389,7 +394,7 @@ void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
     }
     // A caption-less window has no system menu; the About box is reached from here.
     QMenu menu(this);
-    menu.addAction(FromUtf8(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
+    menu.addAction(Tr(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
     menu.exec(event->globalPos());
 }
 
@@ -405,10 +410,10 @@ void CVelmoraDlg::closeEvent(QCloseEvent* event) {
 
 void CVelmoraDlg::ShowAbout() {
     QMessageBox about(this);
-    about.setWindowTitle(FromUtf8(text::kAboutTitle));
-    about.setText(FromUtf8(text::kAboutText));
+    about.setWindowTitle(Tr(text::kAboutTitle));
+    about.setText(Tr(text::kAboutText));
     about.setIconPixmap(windowIcon().pixmap(32, 32));
-    about.addButton(FromUtf8(text::kAboutButton), QMessageBox::AcceptRole);
+    about.addButton(Tr(text::kAboutButton), QMessageBox::AcceptRole);
     about.exec();
 }
 
@@ -532,7 +537,7 @@ void CVelmoraDlg::Save() {
 }
 
 void CVelmoraDlg::FactoryReset() {
-    if (!m_services.prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
+    if (!m_prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
         return;
     }
     m_model.CollapseAll();
@@ -566,7 +571,7 @@ void CVelmoraDlg::CheckFirmwareVersion() {
     if (!m_session.FirmwareUpdateOffered()) {
         return;
     }
-    if (m_services.prompts.AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
+    if (m_prompts.AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
         LaunchUpdater();
     }
 }

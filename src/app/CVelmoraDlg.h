@@ -30,6 +30,7 @@
 #include "app/SecondaryDialogs.h"
 #include "common/UserPrompts.h"
 #include "controls/SkinnedDialog.h"
+#include "qt/TranslatedPrompts.h"
 
 class QMenu;
 
@@ -135,6 +136,8 @@ private:
 
     AppSession& m_session;
     MainWindowServices m_services;
+    // The services' prompts, in the interface's language.
+    TranslatedPrompts m_prompts;
     MainWindowOptions m_options;
     MainWindowModel m_model;
 

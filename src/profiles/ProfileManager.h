@@ -10,6 +10,7 @@
 #include "keys/KeyAssignment.h"
 #include "link/DeviceImage.h"
 #include "profiles/ProfileList.h"
+#include "profiles/ProfileMessages.h"
 #include "profiles/ProfilePathTable.h"
 #include "common/UserPrompts.h"
 
@@ -32,6 +33,9 @@ public:
                    UserPrompts& prompts);
 
     void setAfterLoad(std::function<void()> afterLoad) { m_afterLoad = std::move(afterLoad); }
+    // What a copy's name starts with (profile_text::kCopyPrefix unless a window says otherwise,
+    // in the interface's language).
+    void setCopyPrefix(std::string prefix) { m_copyPrefix = std::move(prefix); }
 
     const std::filesystem::path& profileFolder() const { return m_profileFolder; }
     ProfileList& list() { return m_list; }
@@ -79,6 +83,7 @@ private:
     RecordTable& m_records;
     UserPrompts& m_prompts;
     std::function<void()> m_afterLoad;
+    std::string m_copyPrefix{profile_text::kCopyPrefix};
 
     ProfileList m_list;
     ProfilePathTable m_pathTable;

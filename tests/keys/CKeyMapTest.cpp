@@ -39,7 +39,7 @@ protected:
     void OpenOn(std::uint8_t slot) {
         PrepareDraft(slot);
         dialog = std::make_unique<CKeyMap>(draft, configuration, macros, hook, prompts, images,
-                                           ProgramFolderOfThisProcess());
+                                           SkinFolder(ProgramFolderOfThisProcess(), ""));
         dialog->Open();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));

@@ -43,7 +43,8 @@ protected:
     void OpenWith(std::vector<MacroRecord> records) {
         store = testing::MakeStore(std::move(records));
         before = std::make_unique<MacroStore>(*store);
-        dialog = std::make_unique<CMacroRecordDlg>(*store, hook, prompts, images, ProgramFolderOfThisProcess(), nullptr,
+        dialog = std::make_unique<CMacroRecordDlg>(*store, hook, prompts, images,
+                                                   SkinFolder(ProgramFolderOfThisProcess(), ""), nullptr,
                                                    [this] { return now; });
         dialog->SetMenuRunner([this](QMenu& menu, const QPoint&) { return Find(menu, menuPath); });
         dialog->Open();

@@ -49,7 +49,7 @@ protected:
     void Open(QRect mainWindow = QRect(100, 80, 997, 636)) {
         dialog = std::make_unique<CConfigureDlg>(data.path(), configuration->image,
                                                  configuration->records, prompts, images,
-                                                 ProgramFolderOfThisProcess(), mainWindow);
+                                                 SkinFolder(ProgramFolderOfThisProcess(), ""), mainWindow);
         prompts.setOwner(dialog.get());
         dialog->show();
         dialog->activateWindow();
