@@ -12,7 +12,9 @@
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
 #include "app/CVelmoraDlg.h"
+#include "app/MainWindowText.h"
 #include "common/DataFolder.h"
+#include "common/Language.h"
 #include "controls/QtUserPrompts.h"
 #include "controls/SkinImage.h"
 #include "platform/DesktopLauncher.h"
@@ -21,6 +23,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/UsbWatch.h"
 #include "qt/ProgramFolder.h"
+#include "qt/TranslatedPrompts.h"
+#include "qt/Translation.h"
 #include "sim/VirtualKeyboard.h"
 
 #ifndef SOLVANE_SUPPORT_URL
@@ -36,17 +40,21 @@ struct Options {
     bool noSplash = false;
     bool reportFirstPaint = false;
     bool help = false;
+    std::optional<std::string> language;
 };
 
 constexpr const char* kUsage =
-    "Usage: solvane [--simulate[=STATE_FILE]] [--data-dir DIR] [--no-splash] [--report-first-paint]\n"
-    "               [--help]\n"
+    "Usage: solvane [--simulate[=STATE_FILE]] [--data-dir DIR] [--lang CODE] [--no-splash]\n"
+    "               [--report-first-paint] [--help]\n"
     "Configures the keyboard: key assignments, macros, lighting, performance and profiles.\n"
     "\n"
     "  --simulate[=STATE_FILE]  use the built-in virtual keyboard; with STATE_FILE it keeps\n"
     "                           its settings across runs\n"
     "  --data-dir DIR           folder of keymap.bin, MacroDefine.bin and the profiles\n"
     "                           (default $SOLVANE_DATA_DIR, else $XDG_DATA_HOME/solvane)\n"
+    "  --lang CODE              the language of the window: zh (the program's own Chinese),\n"
+    "                           en, or any other it has a translation for (default: the\n"
+    "                           desktop's, from LANGUAGE, LC_ALL, LC_MESSAGES and LANG)\n"
     "  --no-splash              start without the splash screen\n"
     "  --report-first-paint     print the milliseconds from start-up to the first paint of the\n"
     "                           main window as one line, then end (for measuring start-up)\n";
@@ -62,6 +70,10 @@ std::optional<Options> Parse(int argc, char** argv) {
             options.stateFile = argument.substr(11);
         } else if (argument == "--data-dir" && i + 1 < argc) {
             options.dataDir = argv[++i];
+        } else if (argument == "--lang" && i + 1 < argc) {
+            options.language = argv[++i];
+        } else if (argument.starts_with("--lang=")) {
+            options.language = argument.substr(std::string_view("--lang=").size());
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--no-splash") {
@@ -118,10 +130,34 @@ int main(int argc, char** argv) {
     // The window hides in the tray; only "退出" or the close button end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QtUserPrompts prompts;
+    const std::filesystem::path programFolder = ProgramFolderOfThisProcess();
+    const std::vector<std::string> translations = AvailableTranslations(programFolder);
+    std::string language = ChooseLanguage(DesktopLanguages(), translations);
+    if (options->language) {
+        const auto asked = MatchLanguage(*options->language, translations);
+        if (!asked) {
+            std::cerr << "solvane: no translation for the language \"" << *options->language
+                      << "\"; the languages are zh (the program's own)";
+            for (const std::string& code : translations) {
+                std::cerr << ", " << code;
+            }
+            std::cerr << "\n";
+            return 2;
+        }
+        language = *asked;
+    }
+    InterfaceTranslation translation;
+    if (Status installed = translation.Install(programFolder, language); !installed) {
+        // The program's own texts serve instead.
+        std::cerr << "solvane: " << installed.message() << "\n";
+        language.clear();
+    }
+
+    QtUserPrompts desktopPrompts;
+    TranslatedPrompts prompts(desktopPrompts, mainwindow_text::kTextContext);
     SingleInstance instance;
     if (!instance.acquired()) {
-        prompts.ShowMessage("Solvane", "The Profile is running.");
+        prompts.ShowMessage(mainwindow_text::kTitle, mainwindow_text::kAlreadyRunning);
         return 0;
     }
 
@@ -144,17 +180,17 @@ int main(int argc, char** argv) {
         transport = std::make_unique<HidapiTransport>();
     }
 
-    AppSession session(*transport, SleepPause, AppFolders{ProgramFolderOfThisProcess(), dataFolder.value()});
+    AppSession session(*transport, SleepPause, AppFolders{programFolder, dataFolder.value(), language});
     SkinImageCache images;
     DesktopLauncher launcher;
-    AppDialogs dialogs(session, prompts, images);
+    AppDialogs dialogs(session, desktopPrompts, images);
     UsbWatch usbWatch;
     GlobalKeyMonitor keyMonitor;
     MainWindowOptions windowOptions;
     windowOptions.showSplash = !options->noSplash;
     windowOptions.supportUrl = QStringLiteral(SOLVANE_SUPPORT_URL);
-    CVelmoraDlg window(session, {images, launcher, dialogs, prompts, &usbWatch, &keyMonitor}, windowOptions);
-    prompts.setOwner(&window);
+    CVelmoraDlg window(session, {images, launcher, dialogs, desktopPrompts, &usbWatch, &keyMonitor}, windowOptions);
+    desktopPrompts.setOwner(&window);
     FirstPaintReport firstPaint(started);
     if (options->reportFirstPaint) {
         window.installEventFilter(&firstPaint);
