@@ -80,8 +80,6 @@ public:
     CBitSlider* slider(int controlId) const;
     // Runs what a click at (x, y) of the window does.
     void ClickAt(int x, int y);
-    // Paints the window's picture onto `canvas`, as every repaint does.
-    void PaintInto(Canvas& canvas) { PaintSkin(canvas); }
     bool hasTray() const { return m_tray != nullptr; }
 
 signals:

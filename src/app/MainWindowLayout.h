@@ -84,6 +84,8 @@ inline constexpr int kHelpRowHeight = 25;
 inline constexpr int kHelpRowWebPage = 0;
 inline constexpr int kHelpRowUpdater = 1;
 inline constexpr int kHelpTextHeight = 15;
+// The panel's texts keep this far from its right edge.
+inline constexpr int kHelpTextMargin = 4;
 inline constexpr Spot kHelpWebAddressAt{Shift::None, {850, 25}};
 inline constexpr Label kHelpUpdater{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "Update驱动更新"),
                                     {Shift::None, {850, 50}}, kHelpTextHeight};

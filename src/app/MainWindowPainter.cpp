@@ -1,5 +1,7 @@
 #include "app/MainWindowPainter.h"
 
+#include <QtGui/QFontMetrics>
+
 #include "app/MainWindowText.h"
 #include "app/PanelValues.h"
 #include "controls/LabelStyle.h"
@@ -190,7 +192,11 @@ void PaintMainWindow(Canvas& canvas, const MainWindowModel& model, const MainWin
     painter.Draw(kHelpButton.image);
     if (model.flags().helpPanelOpen) {
         painter.Draw(kHelpPanelImage);
-        painter.Write(extras.supportUrl, kHelpWebAddressAt, kHelpTextHeight, kBlack);
+        // An address longer than the panel ends in an ellipsis at its edge.
+        const QFontMetrics metrics(LabelStyle::MainWindow(kHelpTextHeight).Font());
+        const int room = kHelpPanel.rect.right - kHelpWebAddressAt.at.x - kHelpTextMargin;
+        painter.Write(metrics.elidedText(extras.supportUrl, Qt::ElideRight, room), kHelpWebAddressAt, kHelpTextHeight,
+                      kBlack);
         painter.Write(kHelpUpdater, kBlack);
         painter.Write(kHelpVersion, kBlack);
     }

@@ -14,7 +14,6 @@
 #include "app/CVelmoraDlg.h"
 #include "app/MainWindowText.h"
 #include "common/DataFolder.h"
-#include "common/Language.h"
 #include "controls/QtUserPrompts.h"
 #include "controls/SkinImage.h"
 #include "platform/DesktopLauncher.h"
@@ -132,20 +131,17 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path programFolder = ProgramFolderOfThisProcess();
     const std::vector<std::string> translations = AvailableTranslations(programFolder);
-    std::string language = ChooseLanguage(DesktopLanguages(), translations);
-    if (options->language) {
-        const auto asked = MatchLanguage(*options->language, translations);
-        if (!asked) {
-            std::cerr << "solvane: no translation for the language \"" << *options->language
-                      << "\"; the languages are zh (the program's own)";
-            for (const std::string& code : translations) {
-                std::cerr << ", " << code;
-            }
-            std::cerr << "\n";
-            return 2;
+    const std::optional<std::string> chosen = ChooseInterfaceLanguage(options->language, translations);
+    if (!chosen) {
+        std::cerr << "solvane: no translation for the language \"" << *options->language
+                  << "\"; the languages are zh (the program's own)";
+        for (const std::string& code : translations) {
+            std::cerr << ", " << code;
         }
-        language = *asked;
+        std::cerr << "\n";
+        return 2;
     }
+    std::string language = *chosen;
     InterfaceTranslation translation;
     if (Status installed = translation.Install(programFolder, language); !installed) {
         // The program's own texts serve instead.

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "common/Language.h"
+
 namespace solvane {
 namespace {
 
@@ -66,9 +68,17 @@ std::vector<std::string> AvailableTranslations(const std::filesystem::path& prog
 }
 
 std::vector<std::string> DesktopLanguages() {
+    // As gettext has it: under the C locale of messages (the first of LC_ALL, LC_MESSAGES and
+    // LANG that is set) the program shows its own texts, whatever LANGUAGE says. Qt would take
+    // LANGUAGE under "C.UTF-8".
+    QByteArray messages;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (messages.isEmpty()) {
+            messages = qgetenv(variable);
+        }
+    }
     const QLocale desktop = QLocale::system();
-    // As gettext has it: the C locale shows the program's own texts, whatever LANGUAGE says.
-    if (desktop.language() == QLocale::C) {
+    if (messages.isEmpty() || NormaliseLanguage(messages.toStdString()) == "C" || desktop.language() == QLocale::C) {
         return {};
     }
     std::vector<std::string> languages;
@@ -76,6 +86,14 @@ std::vector<std::string> DesktopLanguages() {
         languages.push_back(language.toStdString());
     }
     return languages;
+}
+
+std::optional<std::string> ChooseInterfaceLanguage(const std::optional<std::string>& asked,
+                                                   const std::vector<std::string>& translations) {
+    if (asked) {
+        return MatchLanguage(*asked, translations);
+    }
+    return ChooseLanguage(DesktopLanguages(), translations);
 }
 
 InterfaceTranslation::InterfaceTranslation() = default;

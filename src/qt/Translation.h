@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,12 @@ std::vector<std::string> AvailableTranslations(const std::filesystem::path& prog
 // The desktop's languages, most wanted first, as Qt reads them from LANGUAGE, LC_ALL,
 // LC_MESSAGES and LANG. None under the C or POSIX locale, where LANGUAGE does not count.
 std::vector<std::string> DesktopLanguages();
+
+// The interface's language among `translations`: `asked` (the --lang option) when it is given,
+// else the desktop's (ChooseLanguage). "" for the program's own texts; nothing when `asked`
+// names a language the program has no translation for.
+std::optional<std::string> ChooseInterfaceLanguage(const std::optional<std::string>& asked,
+                                                   const std::vector<std::string>& translations);
 
 // The interface's translation, installed in the running application for as long as it lives.
 class InterfaceTranslation {
