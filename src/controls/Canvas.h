@@ -32,7 +32,7 @@ public:
 // `source` (which would start at x), keeping the label's `anchor` edge there.
 inline void DrawAnchoredLabel(Canvas& canvas, const QString& source, const QString& shown, int x, int y,
                               const LabelStyle& style, TextAnchor anchor) {
-    canvas.DrawLabel(shown, AnchoredLeft(x, anchor, source, shown, style.Font()), y, style);
+    canvas.DrawLabel(shown, AnchoredLeft(x, anchor, source, shown, style), y, style);
 }
 
 }  // namespace solvane

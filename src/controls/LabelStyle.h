@@ -41,6 +41,6 @@ void DrawLabel(QPainter& painter, const QString& text, int x, int y, const Label
 
 // Where `shown`, a translation of `source`, starts when `source` would start at x and the label
 // keeps its `anchor` edge there; x itself for the source text.
-int AnchoredLeft(int x, TextAnchor anchor, const QString& source, const QString& shown, const QFont& font);
+int AnchoredLeft(int x, TextAnchor anchor, const QString& source, const QString& shown, const LabelStyle& style);
 
 }  // namespace solvane

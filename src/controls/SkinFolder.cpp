@@ -73,7 +73,7 @@ std::filesystem::path ChooseProgramFolder(const std::filesystem::path& executabl
 
 SkinFolder::SkinFolder(const std::filesystem::path& programFolder, std::string_view subFolder,
                        std::string_view language)
-    : m_programFolder(programFolder), m_subFolder(subFolder), m_language(language) {
+    : m_programFolder(programFolder), m_language(language) {
     const auto below = [](const std::filesystem::path& folder, std::string_view name) {
         return FindFileIgnoringCase(folder, name).value_or(folder / PathFromUtf8(name));
     };

@@ -40,8 +40,6 @@ public:
     SkinFolder Sub(std::string_view subFolder) const;
 
     const std::filesystem::path& Path() const { return m_path; }
-    // Where the language's own images of this folder are; empty for the program's own texts.
-    const std::filesystem::path& LanguagePath() const { return m_languagePath; }
 
     // The file for an image name, looked up ignoring case, in the language's folder first; none
     // when it is missing.
@@ -49,9 +47,9 @@ public:
 
 private:
     std::filesystem::path m_programFolder;
-    std::string m_subFolder;
     std::string m_language;
     std::filesystem::path m_path;
+    // The language's own images of this folder; empty for the program's own texts.
     std::filesystem::path m_languagePath;
 };
 

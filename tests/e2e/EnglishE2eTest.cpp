@@ -70,7 +70,7 @@ TEST(EnglishE2eTest, EveryWindowShowsItsEnglishTexts) {
 
     // The main window: "Save" on its button, centred where "保存" stands.
     const LabelStyle button = LabelStyle::MainWindow(15);
-    const int saveAt = AnchoredLeft(934, TextAnchor::Centre, QStringLiteral(u"保存"), QStringLiteral("Save"), button.Font());
+    const int saveAt = AnchoredLeft(934, TextAnchor::Centre, QStringLiteral(u"保存"), QStringLiteral("Save"), button);
     EXPECT_TRUE(testing::DesktopSession::WaitFor(
         [&] { return ShowsText(shot("main"), window + QPoint(saveAt, 612), QStringLiteral("Save"), button); }, 10000));
     EXPECT_FALSE(ShowsText(shot("main"), window + QPoint(934, 612), QStringLiteral(u"保存"), button));
