@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FuzzSupport.h"
+#include "common/AtomicFile.h"
 #include "sim/KeyboardFlash.h"
 #include "sim/VirtualKeyboard.h"
 
@@ -28,5 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(keyboard.stateFileStatus().ok() == loaded.ok(), "the keyboard takes what the loader takes");
     FUZZ_REQUIRE(keyboard.flash() == (loaded.ok() ? loaded.value() : FactoryFlash(FactoryKeyMap)),
                  "the keyboard starts from the file or from the factory state");
+
+    // A change to the flash rewrites a state file of its own (even a damaged one) and leaves
+    // anyone else's file as it was.
+    const bool own = input.empty() || (input.size() >= flash_file::kMagic.size() &&
+                                       std::equal(flash_file::kMagic.begin(), flash_file::kMagic.end(), input.begin()));
+    FUZZ_REQUIRE(keyboard.stateFileRefusal().ok() == own, "the keyboard knows its own state file");
+    KeyboardFlash changed = keyboard.flash();
+    changed.gameMode ^= 1;
+    keyboard.setFlash(changed);
+    const auto after = ReadFileBounded(path, std::max(input.size(), flash_file::kSize) + 1);
+    FUZZ_REQUIRE(after.ok(), "the state file is still there");
+    if (own) {
+        FUZZ_REQUIRE(DeserializeFlash(after.value()).ok(), "its own file is rewritten whole");
+    } else {
+        FUZZ_REQUIRE(std::equal(after->begin(), after->end(), input.begin(), input.end()),
+                     "someone else's file is left as it was");
+    }
     return 0;
 }

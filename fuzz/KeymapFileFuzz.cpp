@@ -1,16 +1,21 @@
-// keymap.bin as the user's disk holds it: loaded in both modes and at start-up, then used the
-// way the program uses the records.
+// keymap.bin as the user's disk holds it: loaded in both modes and at start-up, used the way the
+// program uses the records, sent by `write` only when it is sound, and taken over as another
+// program's save.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "FuzzCommandLine.h"
 #include "FuzzFixtures.h"
 #include "FuzzSupport.h"
 #include "app/Launcher.h"
 #include "cli/KeyText.h"
+#include "common/AtomicFile.h"
 #include "keys/AssignmentDraft.h"
+#include "keys/ConfigurationMerge.h"
 #include "keys/KeySlotTable.h"
 #include "keys/KeymapFile.h"
+#include "keys/SendableImage.h"
 
 namespace solvane::fuzz {
 namespace {
@@ -54,6 +59,8 @@ void UseTheRecords(const Configuration& loaded) {
     for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
         const std::string line = KeyLine(*configuration, macros, slot);
         FUZZ_REQUIRE(!line.empty(), "every key has a line");
+        FUZZ_REQUIRE(!HasRawControl(line) && line.find('\n') == std::string::npos,
+                     "a key's line holds no control character and stays one line");
         const AssignmentDraft draft =
             CurrentAssignmentDraft(*configuration, static_cast<std::uint8_t>(slot), macros);
         FUZZ_REQUIRE(draft.MacroIndex < static_cast<std::int32_t>(MacroCount(macros)),
@@ -72,6 +79,59 @@ void UseTheRecords(const Configuration& loaded) {
         }
     }
     (void)ChangedKeysText(*configuration);
+}
+
+// What `write` sends from the file: nothing unless the file is whole and its image leaves the
+// keyboard usable.
+void WriteSendsOnlyASoundConfiguration() {
+    const auto onDisk = ReadFileBounded(Scratch().path() / keymap_file::kFileName, keymap_file::kSize + 1);
+    FUZZ_REQUIRE(onDisk.ok(), "keymap.bin can be read");
+    const auto& content = onDisk.value();
+    const auto state = Scratch().path() / "kb.state";
+    Scratch().Remove("kb.state");
+    const auto run = RunCommandLine(state, {"write"});
+    const bool sent = std::filesystem::exists(state);
+    FUZZ_REQUIRE(sent == (run.status == 0), "write succeeds exactly when it sends");
+    FUZZ_REQUIRE(run.status == 0 || run.err.find("solvane-cli read") != std::string::npos,
+                 "a refused write says how to mend keymap.bin");
+    if (sent) {
+        FUZZ_REQUIRE(content.size() == keymap_file::kSize, "only a whole keymap.bin is sent");
+        DeviceImage image;
+        std::copy_n(content.begin(), image::kSize, image.bytes().begin());
+        FUZZ_REQUIRE(FindImageProblem(image) == ImageProblem::None, "no unusable image is sent");
+    }
+}
+
+// Another program saved the fuzzed file over one this program knew: what this program had not
+// changed becomes the file's, what it had (an unsaved panel value) stays.
+void TakingTheFileOverKeepsOnlyOwnChanges(std::span<const std::uint8_t> content) {
+    if (content.size() != keymap_file::kSize) {
+        return;
+    }
+    auto base = std::make_unique<Configuration>();
+    base->image = PatternedImage(0x61);
+    FillPattern(base->records, 0x62);
+    SetDefaultCodes(base->records);
+    auto theirs = std::make_unique<Configuration>();
+    std::copy_n(content.begin(), image::kSize, theirs->image.bytes().begin());
+    std::memcpy(static_cast<void*>(theirs->records.data()), content.data() + keymap_file::kRecordsOffset,
+                sizeof(RecordTable));
+    SetDefaultCodes(theirs->records);
+    const auto baseBytes = KeymapFileBytes(base->image, base->records);
+    const auto theirBytes = KeymapFileBytes(theirs->image, theirs->records);
+
+    auto mine = std::make_unique<Configuration>(*base);
+    TakeOverKeymapChanges(baseBytes, theirBytes, *mine);
+    FUZZ_REQUIRE(KeymapFileBytes(mine->image, mine->records) == theirBytes,
+                 "with nothing changed here, the file's content is taken whole");
+
+    *mine = *base;
+    mine->image.setKeyResponse(static_cast<std::uint8_t>(base->image.keyResponse() + 1));
+    TakeOverKeymapChanges(baseBytes, theirBytes, *mine);
+    FUZZ_REQUIRE(mine->image.keyResponse() == static_cast<std::uint8_t>(base->image.keyResponse() + 1),
+                 "a value changed here is kept");
+    mine->image.setKeyResponse(theirs->image.keyResponse());
+    FUZZ_REQUIRE(KeymapFileBytes(mine->image, mine->records) == theirBytes, "everything else is the file's");
 }
 
 }  // namespace
@@ -117,5 +177,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(LoadKeymapAtStartUp(path, configuration->image, configuration->records).ok(),
                  "start-up loads a readable keymap");
     UseTheRecords(*configuration);
+
+    if (!missing) {
+        Scratch().Write(keymap_file::kFileName, content);
+    }
+    WriteSendsOnlyASoundConfiguration();
+    TakingTheFileOverKeepsOnlyOwnChanges(content);
     return 0;
 }

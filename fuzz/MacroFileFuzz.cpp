@@ -1,9 +1,10 @@
 // MacroDefine.bin as the user's disk holds it: loaded, then listed, edited and encoded for the
-// keyboard the way the macro manager and the save do.
+// keyboard the way the macro manager and the save do, and listed by `macro list`.
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "FuzzCommandLine.h"
 #include "FuzzFixtures.h"
 #include "FuzzSupport.h"
 #include "macros/MacroBlock.h"
@@ -102,5 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::copy(image.macroBlock(n).begin(), image.macroBlock(n).end(), untouched.macroBlock(n).begin());
     }
     FUZZ_REQUIRE(image == untouched, "encoding the macros touches only the macro blocks");
+
+    // `macro list` prints a header and one line a macro, whatever the names hold.
+    if (!missing) {
+        Scratch().Write(macro_file::kFileName, content);
+    }
+    const auto listed = RunCommandLine(Scratch().path() / "kb.state", {"macro", "list"});
+    FUZZ_REQUIRE(listed.status == 0, "a readable macro file is listed");
+    FUZZ_REQUIRE(!HasRawControl(listed.out), "no control character of a name reaches the terminal");
+    auto fromFile = std::make_unique<MacroStore>();
+    std::memset(static_cast<void*>(fromFile->data()), 0, sizeof(MacroStore));
+    FUZZ_REQUIRE(LoadMacroFile(path, *fromFile).ok(), "the macro file loads");
+    const std::size_t count = MacroCount(*fromFile);
+    const auto lines = static_cast<std::size_t>(std::count(listed.out.begin(), listed.out.end(), '\n'));
+    FUZZ_REQUIRE(lines == (count == 0 ? 1 : count + 1), "one line a macro");
     return 0;
 }

@@ -666,18 +666,6 @@ Install the udev rule 70-solvane.rules (see the README), then unplug and replug 
         <translation>The keyboard&apos;s firmware does not match this version of the driver. Update the firmware now?</translation>
     </message>
     <message>
-        <source>键盘已断开连接。
-</source>
-        <translation>The keyboard was disconnected.
-</translation>
-    </message>
-    <message>
-        <source>键盘没有响应。
-</source>
-        <translation>The keyboard did not answer.
-</translation>
-    </message>
-    <message>
         <source>全亮</source>
         <translation>Static</translation>
     </message>
@@ -724,6 +712,270 @@ Install the udev rule 70-solvane.rules (see the README), then unplug and replug 
     <message>
         <source>录制图片显示5</source>
         <translation>Pattern 5</translation>
+    </message>
+    <message>
+        <source>找不到数据文件夹：请用 --data-dir 指定，或设置 SOLVANE_DATA_DIR 或 HOME。</source>
+        <translation>No data folder was found: name one with --data-dir, or set SOLVANE_DATA_DIR or HOME.</translation>
+    </message>
+    <message>
+        <source>数据文件夹不能使用。
+</source>
+        <translation>The data folder cannot be used.
+</translation>
+    </message>
+    <message>
+        <source>虚拟键盘的状态文件不能使用。
+</source>
+        <translation>The virtual keyboard&apos;s state file cannot be used.
+</translation>
+    </message>
+    <message>
+        <source>未能恢复出厂设置，键盘未作改动。
+</source>
+        <translation>The factory settings were not restored; the keyboard is unchanged.
+</translation>
+    </message>
+    <message>
+        <source>键盘已恢复出厂设置，但按键设置未能保存到 keymap.bin。
+</source>
+        <translation>The keyboard is back to its factory settings, but the key assignments could not be saved to keymap.bin.
+</translation>
+    </message>
+    <message>
+        <source>设置已写入键盘，但键盘未能保存它们。
+</source>
+        <translation>The settings were written to the keyboard, but the keyboard could not keep them.
+</translation>
+    </message>
+    <message>
+        <source>当前配置中没有按键映射（例如新建的空配置）。
+</source>
+        <translation>The current profile has no key assignments (a new, empty profile, for example).
+</translation>
+    </message>
+    <message>
+        <source>当前配置中大部分按键没有映射，配置已损坏。
+</source>
+        <translation>Most keys of the current profile have no assignment: the profile is damaged.
+</translation>
+    </message>
+    <message>
+        <source>当前配置禁用了所有按键。
+</source>
+        <translation>The current profile disables every key.
+</translation>
+    </message>
+    <message>
+        <source>请载入其他配置，使用“恢复”，或重新启动本程序以读回键盘中的设置。</source>
+        <translation>Load another profile, use “Reset”, or restart the program to read the keyboard&apos;s settings back.</translation>
+    </message>
+    <message>
+        <source>按键设置未能保存。
+</source>
+        <translation>The key assignment could not be saved.
+</translation>
+    </message>
+    <message>
+        <source>宏未能保存。
+</source>
+        <translation>The macros could not be saved.
+</translation>
+    </message>
+    <message>
+        <source>设置未能保存到 keymap.bin。
+</source>
+        <translation>The settings could not be saved to keymap.bin.
+</translation>
+    </message>
+    <message>
+        <source>宏管理</source>
+        <translation>Macro Manager</translation>
+    </message>
+    <message>
+        <source>宏管理器打开期间，另一个程序修改了宏文件 MacroDefine.bin。
+确定：用这里的修改替换它；取消：放弃这里的修改，保留另一个程序的宏。</source>
+        <translation>Another program changed the macro file MacroDefine.bin while the Macro Manager was open.
+OK: replace it with the changes made here. Cancel: discard them and keep the other program&apos;s macros.</translation>
+    </message>
+    <message>
+        <source>键盘中保存的设置与写入的不一致：%1</source>
+        <translation>The keyboard holds other settings than were written: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>游戏模式</source>
+        <translation>Game mode</translation>
+    </message>
+    <message>
+        <source>按键设置</source>
+        <translation>Key assignments</translation>
+    </message>
+    <message>
+        <source>按键开关</source>
+        <translation>Enabled keys</translation>
+    </message>
+    <message>
+        <source>宏 %1</source>
+        <translation>Macro %1</translation>
+    </message>
+    <message>
+        <source>有更改尚未保存到键盘</source>
+        <translation>Changes not saved to the keyboard</translation>
+    </message>
+    <message>
+        <source>有更改尚未保存到键盘。
+退出前是否保存？</source>
+        <translation>Some changes are not saved to the keyboard.
+Save them before quitting?</translation>
+    </message>
+    <message>
+        <source>不保存</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>撤销</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>撤销保存</source>
+        <translation>Undo Save</translation>
+    </message>
+    <message>
+        <source>撤销恢复出厂设置</source>
+        <translation>Undo Factory Reset</translation>
+    </message>
+    <message>
+        <source>重做</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>确认将键盘恢复至 %1 保存前的设置吗？</source>
+        <translation>Return the keyboard to its settings from before the save at %1?</translation>
+    </message>
+    <message>
+        <source>确认将键盘恢复至 %1 恢复出厂设置前的设置吗？</source>
+        <translation>Return the keyboard to its settings from before the factory reset at %1?</translation>
+    </message>
+    <message>
+        <source>确认将键盘恢复至 %1 撤销前的设置吗？</source>
+        <translation>Return the keyboard to its settings from before the undo at %1?</translation>
+    </message>
+    <message>
+        <source>尚未保存到键盘的更改将被放弃。
+</source>
+        <translation>Changes not saved to the keyboard will be discarded.
+</translation>
+    </message>
+    <message>
+        <source>没有可以撤销的保存。</source>
+        <translation>There is no save to undo.</translation>
+    </message>
+    <message>
+        <source>未能将键盘恢复至之前的设置。
+</source>
+        <translation>The keyboard could not be returned to its earlier settings.
+</translation>
+    </message>
+</context>
+<context>
+    <name>solvane::FailureText</name>
+    <message>
+        <source>命名管道（FIFO）</source>
+        <translation>a named pipe (FIFO)</translation>
+    </message>
+    <message>
+        <source>套接字</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>字符设备</source>
+        <translation>a character device</translation>
+    </message>
+    <message>
+        <source>块设备</source>
+        <translation>a block device</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>特殊文件</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>它是%1，不是普通文件，未作改动</source>
+        <translation>it is %1, not a regular file, and was left alone</translation>
+    </message>
+    <message>
+        <source>它不是本程序的文件，未作改动</source>
+        <translation>it is not a file of this program and was left alone</translation>
+    </message>
+    <message>
+        <source>另一个程序正在修改数据文件夹，请稍后再试</source>
+        <translation>another program is changing the data folder; please try again later</translation>
+    </message>
+    <message>
+        <source>无法读取 %1：%2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>无法替换 %1：%2</source>
+        <translation>Cannot replace %1: %2</translation>
+    </message>
+    <message>
+        <source>无法锁定 %1：%2</source>
+        <translation>Cannot lock %1: %2</translation>
+    </message>
+    <message>
+        <source>无法重命名为 %1：%2</source>
+        <translation>Cannot rename to %1: %2</translation>
+    </message>
+    <message>
+        <source>无法删除 %1：%2</source>
+        <translation>Cannot delete %1: %2</translation>
+    </message>
+    <message>
+        <source>无法创建文件夹 %1：%2</source>
+        <translation>Cannot create the folder %1: %2</translation>
+    </message>
+    <message>
+        <source>系统没有检测到游戏键盘！</source>
+        <translation>No gaming keyboard was found.</translation>
+    </message>
+    <message>
+        <source>键盘已断开连接。
+</source>
+        <translation>The keyboard was disconnected.
+</translation>
+    </message>
+    <message>
+        <source>键盘没有响应。
+</source>
+        <translation>The keyboard did not answer.
+</translation>
+    </message>
+</context>
+<context>
+    <name>solvane::QtUserPrompts</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

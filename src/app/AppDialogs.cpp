@@ -25,6 +25,7 @@ void AppDialogs::RunProfileManager(QWidget* parent, const QRect& mainWindowRect)
     Configuration& configuration = m_session.configuration();
     CConfigureDlg dialog(m_session.folders().data, configuration.image, configuration.records, m_prompts, m_images,
                          m_session.folders().skin(), mainWindowRect, parent);
+    dialog.Profiles().setFolderLock(m_session.dataFolderWaiting());
     dialog.exec();
 }
 

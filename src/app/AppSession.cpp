@@ -3,10 +3,13 @@
 #include <cstring>
 
 #include "app/FirmwareCheck.h"
+#include "common/AtomicFile.h"
+#include "keys/ApplyAssignment.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
 #include "link/DeviceChange.h"
 #include "link/Sequences.h"
+#include "link/Verification.h"
 #include "macros/MacroFile.h"
 #include "profiles/ProfileFiles.h"
 
@@ -14,6 +17,9 @@ namespace solvane {
 namespace {
 
 constexpr const char* kUpdaterName = "Solvane_Update";
+// Another program holds the data folder for the moment of a save; the window waits this long at
+// most before it says so instead of freezing.
+constexpr auto kFolderPatience = std::chrono::seconds(5);
 
 }  // namespace
 
@@ -28,8 +34,11 @@ AppSession::AppSession(HidTransport& transport, PauseFunction pause, AppFolders 
                  *paused += ms;
              }),
       m_configuration(std::make_unique<Configuration>()),
-      m_macros(std::make_unique<MacroStore>()) {
+      m_macros(std::make_unique<MacroStore>()),
+      m_sync(m_folders.data, keymapPath(), macroPath()),
+      m_history(m_folders.data) {
     std::memset(static_cast<void*>(m_macros->data()), 0, sizeof(MacroStore));
+    m_sync.setWaiting({nullptr, kFolderPatience});
 }
 
 AppSession::~AppSession() = default;
@@ -47,11 +56,22 @@ std::vector<Status> AppSession::StartUp() {
     };
     m_driverVersion = LoadDriverVersion(m_folders.program / ver_file::kFileName);
     note(PrepareProfileFolder(m_folders.data).status());
-    note(LoadMacroFile(macroPath(), *m_macros));
+    // The files are created when missing: a change to the folder like any other.
+    auto lock = m_sync.Lock();
+    note(lock.status());
+    if (Status loaded = LoadMacroFile(macroPath(), *m_macros); loaded) {
+        m_sync.NoteMacros(*m_macros);
+    } else {
+        note(std::move(loaded));
+    }
     m_connection = m_link.Connect();
     Configuration& c = *m_configuration;
     c.marks.fill(0);
-    note(LoadKeymapAtStartUp(keymapPath(), c.image, c.records));
+    if (Status loaded = LoadKeymapAtStartUp(keymapPath(), c.image, c.records); loaded) {
+        m_sync.NoteKeymap(c);
+    } else {
+        note(std::move(loaded));
+    }
     return problems;
 }
 
@@ -73,6 +93,7 @@ void AppSession::RunReadBack(ReadBackJob& job) {
 
 void AppSession::TakeOverReadBack(const ReadBackJob& job) {
     m_configuration->image.TakeTransferableFields(job.image);
+    m_readBackRead = job.status.ok();
     if (job.status.ok()) {
         m_link.setFirmwareVersion(job.firmware);
     }
@@ -80,9 +101,124 @@ void AppSession::TakeOverReadBack(const ReadBackJob& job) {
 
 ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
     ReadBackOutcome outcome;
-    outcome.saved = CompleteReadBack(*m_configuration, keymapPath());
     outcome.offerFirmwareUpdate = fromKeyboard && m_link.IsOpen() && FirmwareUpdateOffered();
+    // What the keyboard holds, before other programs' changes to keymap.bin are taken over: those
+    // are not on the keyboard.
+    Status remembered = fromKeyboard && m_readBackRead ? Confirm(m_configuration->image) : Status::Ok();
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        outcome.saved = lock.status();
+        return outcome;
+    }
+    // After the keyboard's read-back the keys other programs set are taken over; a loaded
+    // profile is what the user asked for, whole.
+    Result<FolderChanges> taken = fromKeyboard ? m_sync.TakeOver(*m_configuration, *m_macros)
+                                               : m_sync.TakeOverMacros(*m_macros);
+    if (!taken) {
+        outcome.saved = taken.status();
+        return outcome;
+    }
+    outcome.saved = CompleteReadBack(*m_configuration, keymapPath());
+    if (outcome.saved) {
+        m_sync.NoteKeymap(*m_configuration);
+        outcome.saved = remembered;
+    }
     return outcome;
+}
+
+Result<FolderChanges> AppSession::TakeOverChanges() {
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    return m_sync.TakeOver(*m_configuration, *m_macros);
+}
+
+Result<FolderChanges> AppSession::TakeOverChangesIfFree() {
+    auto lock = m_sync.TryLock();
+    if (!lock) {
+        return lock.status();
+    }
+    return m_sync.TakeOver(*m_configuration, *m_macros);
+}
+
+Status AppSession::PrepareKeyAssignment(std::uint8_t slot) {
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
+        return taken.status();
+    }
+    std::error_code error;
+    const bool existed = std::filesystem::exists(keymapPath(), error);
+    Status prepared = PrepareAssignment(m_draft, *m_configuration, slot, keymapPath());
+    if (prepared && !existed) {
+        m_sync.NoteKeymap(*m_configuration);  // made from memory just now
+    }
+    return prepared;
+}
+
+Status AppSession::CompleteKeyAssignment() {
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
+        return taken.status();
+    }
+    Status done = CompleteAssignment(m_draft, *m_configuration, *m_macros, keymapPath());
+    if (done) {
+        m_sync.NoteKeymap(*m_configuration);
+    }
+    return done;
+}
+
+Result<MacroSaveOutcome> AppSession::CompleteMacroEditing(bool replaceTheirs) {
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    if (!replaceTheirs) {
+        auto changed = m_sync.MacroFileChanged();
+        if (!changed) {
+            return changed.status();
+        }
+        if (changed.value()) {
+            return MacroSaveOutcome::ChangedMeanwhile;
+        }
+    }
+    // The macros are the manager's; the rest of keymap.bin follows what others changed.
+    if (auto taken = m_sync.TakeOverKeymap(*m_configuration); !taken) {
+        return taken.status();
+    }
+    Status saved = solvane::CompleteMacroEditing(*m_macros, *m_configuration, keymapPath(), macroPath());
+    if (!saved) {
+        return saved;
+    }
+    m_sync.NoteKeymap(*m_configuration);
+    m_sync.NoteMacros(*m_macros);
+    return MacroSaveOutcome::Saved;
+}
+
+Status AppSession::DiscardMacroEdits() {
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    if (Status reloaded = m_sync.ReloadMacros(*m_macros); !reloaded) {
+        return reloaded;
+    }
+    return m_sync.TakeOverKeymap(*m_configuration).status();
+}
+
+void AppSession::setDataFolderWaiting(LockWaiting waiting) { m_sync.setWaiting(std::move(waiting)); }
+
+Status AppSession::CheckDataFolderWritable() const {
+    if (Status writable = CheckFolderWritable(m_folders.data); !writable) {
+        return writable;
+    }
+    return CheckReplaceable(keymapPath());
 }
 
 Reconnection AppSession::ReconnectAfterArrival(DeviceImage& readInto) {
@@ -96,29 +232,127 @@ void AppSession::TakeOverArrival(const Reconnection& reconnection, const DeviceI
     m_connection = reconnection.outcome == ArrivalOutcome::NotFound ? reconnection.status : Status::Ok();
     if (reconnection.outcome == ArrivalOutcome::Reconnected) {
         m_configuration->image.TakeTransferableFields(readBack);
+        // Ignored: the keyboard's state is known in memory all the same; only a later run
+        // would miss it.
+        static_cast<void>(Confirm(m_configuration->image));
     }
 }
 
 void AppSession::Removed() { DisconnectOnRemoval(m_link); }
 
-DeviceImage AppSession::PrepareSave() {
+SavePlan AppSession::PrepareSave() {
+    SavePlan plan;
+    if (auto lock = m_sync.Lock(); !lock) {
+        plan.folder = lock.status();
+    } else if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
+        plan.folder = taken.status();
+    }
     ApplyWinLockToBitmap(m_configuration->image);
-    return m_configuration->image;
+    plan.image = m_configuration->image;
+    plan.problem = FindImageProblem(plan.image);
+    return plan;
 }
 
-Status AppSession::RunSave(DeviceImage& image) { return WriteAllConfirmed(m_link, image); }
+Status AppSession::KeepSnapshot(SnapshotReason reason) {
+    const KeyboardState* before = m_pending.confirmed();
+    std::unique_ptr<KeyboardState> remembered;
+    if (before == nullptr) {
+        // Not read in this run: what an earlier run last knew of it.
+        auto recalled = m_history.RecallKeyboard();
+        if (recalled) {
+            remembered = std::move(recalled.value());
+            before = remembered.get();
+        }
+    }
+    if (before == nullptr) {
+        return Status::Ok();  // nothing is known of what the keyboard holds
+    }
+    if (Status kept = m_history.Keep(before->image, before->records, reason); !kept) {
+        return kept.Prefixed("cannot keep a snapshot of the keyboard's settings: ");
+    }
+    return Status::Ok();
+}
+
+Verified AppSession::KeepAndWrite(DeviceImage& image, SnapshotReason reason) {
+    if (m_link.IsOpen()) {
+        if (Status kept = KeepSnapshot(reason); !kept) {
+            return {std::move(kept), {}, {}};
+        }
+    }
+    Verified outcome = WriteAllVerified(m_link, image);
+    if (outcome.ok() && m_keyboardStateCheck) {
+        if (Status kept = m_keyboardStateCheck(); !kept) {
+            outcome.status = kept.Prefixed("the keyboard took the settings but could not keep them: ", ErrorCode::FileError);
+        }
+    }
+    return outcome;
+}
+
+Verified AppSession::RunSave(DeviceImage& image) { return KeepAndWrite(image, SnapshotReason::Write); }
+
+Status AppSession::FinishSave(const Verified& outcome) {
+    return outcome.held ? Confirm(*outcome.held) : Status::Ok();
+}
 
 Status AppSession::RunFactoryReset(DeviceImage& image) {
-    if (auto status = FactoryResetSequence(m_link); !status) {
-        return status;
+    if (m_link.IsOpen()) {
+        if (Status kept = KeepSnapshot(SnapshotReason::FactoryReset); !kept) {
+            return kept;
+        }
     }
-    return ReadAll(m_link, image);
+    return FactoryResetAndReadAll(m_link, image);
 }
 
 Status AppSession::FinishFactoryReset(const DeviceImage& readBack) {
     Configuration& c = *m_configuration;
     c.image.TakeTransferableFields(readBack);
-    return FactoryResetRecords(c, keymapPath());
+    // The records are emptied whatever the file holds; they are saved under the lock.
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        ResetRecords(c);
+        static_cast<void>(Confirm(readBack));  // ignored: the lock's failure is the one to tell
+        return lock.status();
+    }
+    Status saved = FactoryResetRecords(c, keymapPath());
+    if (saved) {
+        m_sync.NoteKeymap(c);
+    }
+    // The keyboard holds what was read; the image now enables every key, which it may not.
+    Status remembered = Confirm(readBack);
+    return saved ? remembered : saved;
+}
+
+Verified AppSession::RunRestore(KeyboardState& state) {
+    return KeepAndWrite(state.image, SnapshotReason::Restore);
+}
+
+Status AppSession::FinishRestore(const KeyboardState& state, const Verified& outcome) {
+    if (!outcome.ok()) {
+        return FinishSave(outcome);
+    }
+    Configuration& c = *m_configuration;
+    c.image = state.image;
+    c.records = state.records;
+    Status remembered = Confirm(c.image);
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        RecomputeReassignedMarks(c);
+        return lock.status();
+    }
+    Status saved = CompleteReadBack(c, keymapPath());
+    if (saved) {
+        m_sync.NoteKeymap(c);
+    }
+    return saved ? remembered : saved;
+}
+
+Status AppSession::Confirm(const DeviceImage& image) {
+    m_pending.Confirm(image, m_configuration->records);
+    return m_history.RememberKeyboard(image, m_configuration->records);
+}
+
+std::vector<ImageDifference> AppSession::PendingDifferences() const {
+    return m_pending.Differences(m_configuration->image);
 }
 
 bool AppSession::FirmwareUpdateOffered() const {

@@ -2,19 +2,26 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/DataFolderSync.h"
+#include "app/PendingChanges.h"
+#include "common/DataFolderLock.h"
 #include "common/Result.h"
 #include "controls/SkinFolder.h"
 #include "keys/AssignmentDraft.h"
 #include "keys/Configuration.h"
+#include "keys/SendableImage.h"
 #include "link/HidTransport.h"
 #include "link/DeviceChange.h"
 #include "link/KeyboardLink.h"
 #include "link/Pause.h"
+#include "link/Verification.h"
 #include "macros/MacroRecord.h"
+#include "profiles/KeyboardHistory.h"
 
 namespace solvane {
 
@@ -40,6 +47,20 @@ struct ReadBackJob {
 struct ReadBackOutcome {
     Status saved;                     // keymap.bin rewritten, or why not
     bool offerFirmwareUpdate = false;
+};
+
+// What "保存" is to send, or why nothing is sent.
+struct SavePlan {
+    DeviceImage image;                          // with the Windows-key lock applied
+    Status folder;                              // the data folder could not be read (locked, unreadable)
+    ImageProblem problem = ImageProblem::None;  // the image would leave the keyboard unusable
+    bool ready() const { return folder.ok() && problem == ImageProblem::None; }
+};
+
+// How the macro manager's OK ended.
+enum class MacroSaveOutcome {
+    Saved,
+    ChangedMeanwhile,  // another program changed MacroDefine.bin while the manager was open
 };
 
 // Everything the application owns and the steps of its life that need no window: start-up,
@@ -87,17 +108,70 @@ public:
     // it is not open (not found, no permission, busy).
     const Status& connection() const { return m_connection; }
 
-    // Save: the image as it will be sent (the Windows-key lock applied); the transfer then runs
-    // on a copy off the window thread.
-    DeviceImage PrepareSave();
-    // Save, keyboard side (off the window thread): WriteAll, then one read to confirm that the
-    // keyboard took it, since no write is ever answered.
-    Status RunSave(DeviceImage& image);
-    // Factory reset, keyboard side (off the window thread): reset and read back into `image`.
+    // Every step below that reads or writes keymap.bin or MacroDefine.bin holds the data
+    // folder's lock and first takes over what another program changed there since this one last
+    // read or saved the files, so neither undoes the other.
+
+    // What another program changed, taken over now.
+    Result<FolderChanges> TakeOverChanges();
+    // The same without waiting, when the window notices the files change: ErrorCode::Busy while
+    // another program is still changing them.
+    Result<FolderChanges> TakeOverChangesIfFree();
+
+    // The key assignment dialog: before it opens for `slot` (the records reloaded) and after
+    // its OK (the draft applied, keymap.bin saved).
+    Status PrepareKeyAssignment(std::uint8_t slot);
+    Status CompleteKeyAssignment();
+    // The macro manager's OK left its macros in macros(): the blocks are encoded, keymap.bin and
+    // MacroDefine.bin saved. When another program changed MacroDefine.bin while the manager was
+    // open, nothing is saved unless `replaceTheirs`: the window asks the user first.
+    Result<MacroSaveOutcome> CompleteMacroEditing(bool replaceTheirs);
+    // The user kept the other program's macros: MacroDefine.bin's replace the manager's.
+    Status DiscardMacroEdits();
+
+    // Whether the data folder takes a new keymap.bin: asked before the keyboard is reset.
+    Status CheckDataFolderWritable() const;
+
+    // How the window waits while another program changes the data folder.
+    void setDataFolderWaiting(LockWaiting waiting);
+    const LockWaiting& dataFolderWaiting() const { return m_sync.waiting(); }
+    // Why the keyboard could not keep what it was sent, asked after a save (the virtual keyboard's
+    // state file); none: a keyboard keeps what it takes.
+    void setKeyboardStateCheck(std::function<Status()> check) { m_keyboardStateCheck = std::move(check); }
+
+    // Save: the image as it will be sent (the Windows-key lock applied, other programs' changes
+    // taken over), or why it is not sent; the transfer then runs on a copy off the window thread.
+    SavePlan PrepareSave();
+    // Save, keyboard side (off the window thread): a snapshot of what the keyboard held, then
+    // WriteAll verified by reading everything back. ErrorCode::FileError: the keyboard took it
+    // but could not keep it (see setKeyboardStateCheck).
+    Verified RunSave(DeviceImage& image);
+    // After a save (window thread): what the keyboard was read to hold counts as confirmed,
+    // whether it was what was sent or not; the configuration stays as it is.
+    Status FinishSave(const Verified& outcome);
+    // Factory reset, keyboard side (off the window thread): a snapshot, then the reset and the
+    // read back into `image`, which changes only when the keyboard answered all of it.
     Status RunFactoryReset(DeviceImage& image);
-    // Factory reset, program side (window thread): take the keyboard's values over, then the
-    // records, marks and bitmap, and keymap.bin.
+    // After a factory reset that succeeded (window thread): take the keyboard's values over, then
+    // the records, marks and bitmap, and keymap.bin.
     Status FinishFactoryReset(const DeviceImage& readBack);
+
+    // Undo: the snapshots, newest first, and the contents of one (window thread).
+    Result<std::vector<Snapshot>> Snapshots() const { return m_history.List(); }
+    Result<std::unique_ptr<KeyboardState>> LoadSnapshot(const Snapshot& snapshot) const {
+        return m_history.Load(snapshot);
+    }
+    // Keyboard side (off the window thread): a snapshot of what the keyboard held, then `state`
+    // written and verified.
+    Verified RunRestore(KeyboardState& state);
+    // After a restore (window thread): when it was verified, `state` becomes the configuration
+    // and keymap.bin; either way what the keyboard was read to hold counts as confirmed.
+    Status FinishRestore(const KeyboardState& state, const Verified& outcome);
+
+    // What the configuration holds that the keyboard does not (nothing before the keyboard was
+    // read).
+    std::vector<ImageDifference> PendingDifferences() const;
+    bool HasPendingChanges() const { return !PendingDifferences().empty(); }
 
     bool FirmwareUpdateOffered() const;
 
@@ -105,6 +179,14 @@ public:
     long long pausedMs() const { return m_pausedMs->load(); }
 
 private:
+    // The keyboard confirmed `image` with the configuration's records: nothing is pending, and
+    // a later write knows what it replaces.
+    Status Confirm(const DeviceImage& image);
+    // A snapshot of what the keyboard last confirmed (in this run, else in an earlier one).
+    Status KeepSnapshot(SnapshotReason reason);
+    // With a keyboard open: KeepSnapshot, then `image` written and verified.
+    Verified KeepAndWrite(DeviceImage& image, SnapshotReason reason);
+
     AppFolders m_folders;
     std::shared_ptr<std::atomic<long long>> m_pausedMs;
     KeyboardLink m_link;
@@ -114,6 +196,13 @@ private:
     Status m_connection;
     AssignmentDraft m_draft;
     bool m_readBackStarted = false;
+    bool m_readBackRead = false;  // the last read-back taken over was read whole
+    DataFolderSync m_sync;
+    std::function<Status()> m_keyboardStateCheck;
+    KeyboardHistory m_history;
+    // Changed on the window thread only, and only between transfers: a transfer's worker reads
+    // it for its snapshot.
+    PendingChanges m_pending;
 };
 
 }  // namespace solvane

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDebug>
 #include <QMenu>
 #include <QMessageBox>
@@ -10,15 +11,16 @@
 #include <QSystemTrayIcon>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <utility>
 
 #include "app/MainWindowText.h"
 #include "app/SplashScreen.h"
 #include "controls/CBitSlider.h"
-#include "keys/ApplyAssignment.h"
-#include "keys/ConfigurationUpdates.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
+#include "qt/FailureText.h"
 #include "qt/Translation.h"
 #include "qt/WindowMessages.h"
 
@@ -34,8 +36,11 @@ constexpr int kReportRateMaximum = 3;
 // The profile manager's state is taken over this long after it closed.
 constexpr int kAfterProfilesMs = 50;
 constexpr int kBusyRepaintMs = 50;
-// What the two long transfers pause in all: the progress bar's scale.
-constexpr int kSavePauseMs = 2638;
+// How long the data folder must stay still before the window takes another program's change over.
+constexpr int kFolderSettleMs = 100;
+// What the two long transfers pause in all: the progress bar's scale. A save is WriteAll and the
+// read that verifies it.
+constexpr int kSavePauseMs = 2638 + 55;
 constexpr int kFactoryResetPauseMs = 1025;
 // The balloon's wParam that asks for the no-keyboard balloon.
 constexpr qint64 kNoKeyboardBalloon = 15;
@@ -45,19 +50,33 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 // One of the window's texts in the interface's language.
 QString Tr(std::string_view text) { return Translated(text::kTextContext, text); }
 
-// What went wrong with a transfer, then the transport's own reason on a line of its own.
-std::string Failure(std::string_view what, const Status& status) {
-    std::string message(what);
-    switch (status.code()) {
-        case ErrorCode::NoKeyboard:
-            return message + std::string(text::kNoKeyboard);
-        case ErrorCode::Disconnected:
-            return message + std::string(text::kDisconnected) + status.message();
-        case ErrorCode::Timeout:
-            return message + std::string(text::kNoAnswer) + status.message();
-        default:
-            return message + status.message();
+// Why an image is not sent.
+std::string_view ImageProblemText(ImageProblem problem) {
+    switch (problem) {
+        case ImageProblem::NoKeyMap:
+            return text::kNoKeyMap;
+        case ImageProblem::KeyMapDamaged:
+            return text::kKeyMapDamaged;
+        case ImageProblem::EveryKeyDisabled:
+            return text::kEveryKeyDisabled;
+        case ImageProblem::None:
+            break;
     }
+    return {};
+}
+
+// A part of the keyboard's settings, as a failed save names it.
+QString SectionText(const ImageDifference& difference) {
+    switch (difference.section) {
+        case ImageSection::Lighting: return Tr(text::kSectionLighting);
+        case ImageSection::GameMode: return Tr(text::kSectionGameMode);
+        case ImageSection::ReportRate: return Tr(text::kSectionReportRate);
+        case ImageSection::KeyResponse: return Tr(text::kSectionKeyResponse);
+        case ImageSection::KeyMap: return Tr(text::kSectionKeyMap);
+        case ImageSection::KeyEnable: return Tr(text::kSectionKeyEnable);
+        case ImageSection::MacroBlock: break;
+    }
+    return Tr(text::kSectionMacroBlock).arg(difference.block);
 }
 
 std::chrono::milliseconds Now() {
@@ -128,8 +147,14 @@ void CVelmoraDlg::Initialise() {
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
 
     for (const Status& problem : m_session.StartUp()) {
-        Tell(text::kTitle, problem.message());
+        TellFailure(text::kTitle, {}, problem);
     }
+    // A save replaces its file, which changes the folder; a burst of changes settles first.
+    m_folderSettle.setSingleShot(true);
+    m_folderSettle.setInterval(kFolderSettleMs);
+    connect(&m_folderSettle, &QTimer::timeout, this, &CVelmoraDlg::TakeOverFolderChanges);
+    connect(&m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this] { m_folderSettle.start(); });
+    m_folderWatch.addPath(QString::fromStdString(m_session.folders().data.string()));
     // The sliders show the values keymap.bin brought until the keyboard's own arrive.
     SetSlidersFromImage();
     SetUpTray();
@@ -172,7 +197,10 @@ void CVelmoraDlg::SetUpTray() {
     m_tray = new QSystemTrayIcon(icon, this);
     m_tray->setToolTip(FromUtf8(text::kTitle));
     m_trayMenu = std::make_unique<QMenu>();
-    m_trayMenu->addAction(Tr(text::kExit), this, &CVelmoraDlg::EndProgram);
+    QAction* undo = m_trayMenu->addAction(QString(), this, &CVelmoraDlg::Undo);
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, undo] { UpdateUndoAction(*undo); });
+    UpdateUndoAction(*undo);
+    m_trayMenu->addAction(Tr(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick) {
@@ -186,14 +214,28 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
     if (m_session.connection().code() != ErrorCode::PermissionDenied || m_session.link().IsOpen()) {
         return;
     }
-    if (m_tray) {
-        m_tray->setToolTip(FromUtf8(text::kTitle) + QStringLiteral("\n") + Tr(text::kKeyboardDenied));
-    }
+    UpdateTrayTip();
     if (!m_toldKeyboardDenied) {
         m_toldKeyboardDenied = true;
         // Also on standard error, for a terminal or the session's journal.
         qWarning().noquote() << Tr(text::kKeyboardDenied);
         Tell(text::kTitle, text::kKeyboardDenied);
+    }
+}
+
+void CVelmoraDlg::UpdateTrayTip() {
+    if (!m_tray) {
+        return;
+    }
+    QString tip = FromUtf8(text::kTitle);
+    if (m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen()) {
+        tip += QStringLiteral("\n") + Tr(text::kKeyboardDenied);
+    }
+    if (m_session.HasPendingChanges()) {
+        tip += QStringLiteral("\n") + Tr(text::kUnsavedChangesTip);
+    }
+    if (tip != m_tray->toolTip()) {
+        m_tray->setToolTip(tip);
     }
 }
 
@@ -207,13 +249,41 @@ void CVelmoraDlg::ShowFromTray() {
     }
 }
 
+bool CVelmoraDlg::RequestExit() {
+    if (m_busy || !m_session.HasPendingChanges()) {
+        EndProgram();
+        return true;
+    }
+    const std::array<std::string_view, 3> buttons{text::kExitSave, text::kExitDiscard, text::kExitGoBack};
+    const std::size_t chosen = m_prompts.AskChoice(text::kExitCaption, text::kExitWithUnsavedChanges, buttons);
+    if (chosen == 1) {
+        EndProgram();
+        return true;
+    }
+    if (chosen == 0) {
+        m_exitAfterSave = true;
+        Save();
+        m_exitAfterSave = m_busy;  // a save that did not start ends nothing
+    }
+    return false;
+}
+
 void CVelmoraDlg::EndProgram() {
     m_transfer.Join();
+    emit programEnding();
     QApplication::quit();
 }
 
 void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
     m_prompts.ShowMessage(caption, message);
+}
+
+void CVelmoraDlg::TellTranslated(std::string_view caption, const QString& message) {
+    m_services.prompts.ShowMessage(Tr(caption).toStdString(), message.toStdString());
+}
+
+void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
+    TellTranslated(caption, Tr(headline) + FailureText(failure));
 }
 
 // ---- painting and the sliders ------------------------------------------------------------
@@ -236,6 +306,7 @@ MainWindowExtras CVelmoraDlg::Extras() const {
     extras.brightness = look(m_brightnessSlider);
     extras.reportRate = look(m_reportRateSlider);
     extras.supportUrl = m_options.supportUrl;
+    extras.unsavedChanges = m_session.HasPendingChanges();
     if (m_busy && m_busyExpectedPauseMs > 0) {
         extras.progress = std::clamp(
             static_cast<double>(m_session.pausedMs() - m_busyStartPausedMs) / m_busyExpectedPauseMs, 0.0, 1.0);
@@ -260,6 +331,7 @@ void CVelmoraDlg::SetUpSlider(CBitSlider* slider, int controlId, int maximum, Po
                                 : controlId == IDC_BRIGHTNESS_SLIDER ? PanelSlider::Brightness
                                                                      : PanelSlider::ReportRate,
                                 value);
+            UpdateTrayTip();
         }
     });
 }
@@ -307,6 +379,7 @@ void CVelmoraDlg::Refresh() {
     if (m_speedSlider != nullptr) {
         LayoutSliders();
     }
+    UpdateTrayTip();
     update();
 }
 
@@ -394,6 +467,8 @@ void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
     }
     // A caption-less window has no system menu; the About box is reached from here.
     QMenu menu(this);
+    UpdateUndoAction(*menu.addAction(QString(), this, &CVelmoraDlg::Undo));
+    menu.addSeparator();
     menu.addAction(Tr(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
     menu.exec(event->globalPos());
 }
@@ -404,8 +479,11 @@ void CVelmoraDlg::focusOutEvent(QFocusEvent* event) {
 }
 
 void CVelmoraDlg::closeEvent(QCloseEvent* event) {
-    event->accept();
-    EndProgram();
+    if (RequestExit()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void CVelmoraDlg::ShowAbout() {
@@ -431,7 +509,7 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
             }
             break;
         case MainWindowAction::Close:
-            EndProgram();
+            static_cast<void>(RequestExit());  // ignored: going on needs nothing more
             break;
         case MainWindowAction::OpenMacroManager:
             OpenMacroManager();
@@ -458,29 +536,40 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
 }
 
 void CVelmoraDlg::OpenKeyDialog() {
-    Configuration& c = m_session.configuration();
-    AssignmentDraft& draft = m_session.draft();
-    const std::uint8_t slot = m_model.currentSlot();
-    if (auto prepared = PrepareAssignment(draft, c, slot, m_session.keymapPath()); !prepared) {
-        Tell(text::kTitle, prepared.message());
+    if (auto prepared = m_session.PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
+        TellFailure(text::kTitle, {}, prepared);
     }
-    if (!m_services.dialogs.RunKeyAssignment(this, draft)) {
+    Refresh();
+    if (!m_services.dialogs.RunKeyAssignment(this, m_session.draft())) {
         return;
     }
-    if (auto done = CompleteAssignment(draft, c, m_session.macros(), m_session.keymapPath()); !done) {
-        Tell(text::kTitle, done.message());
+    if (auto done = m_session.CompleteKeyAssignment(); !done) {
+        TellFailure(text::kTitle, text::kKeyNotSaved, done);
     }
     Refresh();
 }
 
 void CVelmoraDlg::OpenMacroManager() {
+    // The manager opens on the macros as other programs left them.
+    if (auto taken = m_session.TakeOverChanges(); !taken) {
+        TellFailure(text::kTitle, {}, taken.status());
+    }
+    Refresh();
     if (!m_services.dialogs.RunMacroManager(this, m_session.macros())) {
         return;
     }
-    if (auto done = CompleteMacroEditing(m_session.macros(), m_session.configuration(), m_session.keymapPath(),
-                                         m_session.macroPath());
-        !done) {
-        Tell(text::kTitle, done.message());
+    auto done = m_session.CompleteMacroEditing(false);
+    Status failure = done ? Status::Ok() : done.status();
+    if (done && done.value() == MacroSaveOutcome::ChangedMeanwhile) {
+        if (m_prompts.AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
+            done = m_session.CompleteMacroEditing(true);
+            failure = done ? Status::Ok() : done.status();
+        } else {
+            failure = m_session.DiscardMacroEdits();
+        }
+    }
+    if (!failure) {
+        TellFailure(text::kTitle, text::kMacrosNotSaved, failure);
     }
     Refresh();
 }
@@ -527,29 +616,145 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
 }
 
 void CVelmoraDlg::Save() {
-    auto toSend = std::make_shared<DeviceImage>(m_session.PrepareSave());
-    StartTransfer([this, toSend] { return m_session.RunSave(*toSend); }, kSavePauseMs + 5,
-                  [this](const Status& status) {
-                      if (!status) {
-                          Tell(text::kSaveCaption, Failure(text::kSaveFailed, status));
-                      }
-                  });
+    SavePlan plan = m_session.PrepareSave();
+    Refresh();
+    if (!plan.folder) {
+        TellFailure(text::kSaveCaption, text::kSaveFailed, plan.folder);
+        return;
+    }
+    if (plan.problem != ImageProblem::None) {
+        TellTranslated(text::kSaveCaption, Tr(text::kSaveFailed) + Tr(ImageProblemText(plan.problem)) +
+                                               Tr(text::kUnusableImageRecovery));
+        return;
+    }
+    auto toSend = std::make_shared<DeviceImage>(plan.image);
+    auto outcome = std::make_shared<Verified>();
+    StartTransfer(
+        [this, toSend, outcome] {
+            *outcome = m_session.RunSave(*toSend);
+            return outcome->status;
+        },
+        kSavePauseMs + 5,
+        [this, outcome](const Status& status) {
+            const Status remembered = m_session.FinishSave(*outcome);
+            const bool exit = std::exchange(m_exitAfterSave, false);
+            if (status.code() == ErrorCode::FileError && outcome->held) {
+                TellFailure(text::kSaveCaption, text::kSavedButNotKept, status);
+            } else if (!status) {
+                TellWriteFailure(text::kSaveCaption, text::kSaveFailed, *outcome);
+            } else if (!remembered) {
+                TellFailure(text::kTitle, {}, remembered);
+            }
+            if (exit && status) {
+                EndProgram();
+            }
+        });
+}
+
+void CVelmoraDlg::UpdateUndoAction(QAction& action) const {
+    const auto snapshots = m_session.Snapshots();
+    const bool any = snapshots && !snapshots->empty();
+    std::string_view item = text::kUndoSave;
+    if (any) {
+        switch (snapshots->front().reason) {
+            case SnapshotReason::Write: break;
+            case SnapshotReason::FactoryReset: item = text::kUndoFactoryReset; break;
+            case SnapshotReason::Restore: item = text::kRedo; break;
+        }
+    }
+    action.setText(Tr(item));
+    action.setEnabled(any && !m_busy && m_session.link().IsOpen());
+}
+
+void CVelmoraDlg::Undo() {
+    if (m_busy) {
+        return;
+    }
+    const auto snapshots = m_session.Snapshots();
+    if (!snapshots) {
+        TellFailure(text::kUndoCaption, text::kUndoFailed, snapshots.status());
+        return;
+    }
+    if (snapshots->empty()) {
+        Tell(text::kUndoCaption, text::kNothingToUndo);
+        return;
+    }
+    const Snapshot newest = snapshots->front();
+    const QString time = QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(newest.time.time_since_epoch()).count())
+                             .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    std::string_view question = text::kConfirmUndoSave;
+    switch (newest.reason) {
+        case SnapshotReason::Write: break;
+        case SnapshotReason::FactoryReset: question = text::kConfirmUndoFactoryReset; break;
+        case SnapshotReason::Restore: question = text::kConfirmRedo; break;
+    }
+    QString asked = Tr(question).arg(time);
+    if (m_session.HasPendingChanges()) {
+        asked = Tr(text::kUndoDiscardsChanges) + asked;
+    }
+    if (!m_services.prompts.AskOkCancel(Tr(text::kUndoCaption).toStdString(), asked.toStdString())) {
+        return;
+    }
+    auto loaded = m_session.LoadSnapshot(newest);
+    if (!loaded) {
+        TellFailure(text::kUndoCaption, text::kUndoFailed, loaded.status());
+        return;
+    }
+    std::shared_ptr<KeyboardState> state(std::move(loaded.value()));
+    auto outcome = std::make_shared<Verified>();
+    StartTransfer(
+        [this, state, outcome] {
+            *outcome = m_session.RunRestore(*state);
+            return outcome->status;
+        },
+        kSavePauseMs + 5,
+        [this, state, outcome](const Status& status) {
+            const Status finished = m_session.FinishRestore(*state, *outcome);
+            SetSlidersFromImage();
+            if (!status) {
+                TellWriteFailure(text::kUndoCaption, text::kUndoFailed, *outcome);
+            } else if (!finished) {
+                TellFailure(text::kTitle, text::kKeymapNotSaved, finished);
+            }
+        });
+}
+
+void CVelmoraDlg::TellWriteFailure(std::string_view caption, std::string_view headline, const Verified& outcome) {
+    if (outcome.differences.empty()) {
+        TellFailure(caption, headline, outcome.status);
+        return;
+    }
+    QStringList sections;
+    for (const ImageDifference& difference : outcome.differences) {
+        sections << SectionText(difference);
+    }
+    const QString held = Tr(text::kKeyboardHoldsOtherwise).arg(sections.join(Tr(text::kSectionSeparator)));
+    TellTranslated(caption, Tr(headline) + held);
 }
 
 void CVelmoraDlg::FactoryReset() {
     if (!m_prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
         return;
     }
+    // What can be checked is, before the keyboard is touched.
+    if (Status writable = m_session.CheckDataFolderWritable(); !writable) {
+        TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotStarted, writable);
+        return;
+    }
     m_model.CollapseAll();
     auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
     StartTransfer([this, readBack] { return m_session.RunFactoryReset(*readBack); }, kFactoryResetPauseMs,
                   [this, readBack](const Status& status) {
+                      // A reset the keyboard did not answer to the end leaves everything as it was.
+                      if (!status) {
+                          TellFailure(text::kFactoryResetCaption, text::kFactoryResetFailed, status);
+                          return;
+                      }
                       const Status records = m_session.FinishFactoryReset(*readBack);
                       SetSlidersFromImage();
-                      if (!status) {
-                          Tell(text::kFactoryResetCaption, Failure(text::kFactoryResetFailed, status));
-                      } else if (!records) {
-                          Tell(text::kFactoryResetCaption, records.message());
+                      if (!records) {
+                          TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotSaved, records);
                       }
                   });
 }
@@ -560,7 +765,7 @@ void CVelmoraDlg::ReadBackDone(qint64 lParam) {
     SetSlidersFromImage();
     Refresh();
     if (!outcome.saved) {
-        Tell(text::kTitle, outcome.saved.message());
+        TellFailure(text::kTitle, text::kKeymapNotSaved, outcome.saved);
     }
     if (lParam == 0 && outcome.offerFirmwareUpdate) {
         CheckFirmwareVersion();
@@ -585,6 +790,28 @@ void CVelmoraDlg::OpenWebPage() {
     if (!m_options.supportUrl.isEmpty()) {
         // Ignored: the browser is the desktop's to start and to report on.
         static_cast<void>(m_services.launcher.OpenWebPage(m_options.supportUrl.toStdString()));
+    }
+}
+
+void CVelmoraDlg::TakeOverFolderChanges() {
+    // Not while a dialog or a transfer works on the configuration: they take changes over
+    // themselves, and the rest is taken once they are done.
+    if (m_busy || QApplication::activeModalWidget() != nullptr) {
+        m_folderSettle.start();
+        return;
+    }
+    const auto taken = m_session.TakeOverChangesIfFree();
+    if (!taken) {
+        if (taken.status().code() == ErrorCode::Busy) {
+            m_folderSettle.start();  // the other program is not done yet
+        }
+        return;  // a file that cannot be read now is told when the user next changes something
+    }
+    if (taken->panel) {
+        SetSlidersFromImage();
+    }
+    if (taken->any()) {
+        Refresh();
     }
 }
 
@@ -620,9 +847,6 @@ void CVelmoraDlg::OnArrivalSettled() {
             if (reconnection->outcome != ArrivalOutcome::Reconnected) {
                 TellIfKeyboardDenied();
                 return;
-            }
-            if (m_tray) {
-                m_tray->setToolTip(FromUtf8(text::kTitle));
             }
             SetSlidersFromImage();
             if (m_services.keyMonitor != nullptr) {

@@ -11,6 +11,7 @@
 // mouse to the model, carries out the actions the model returns, runs the keyboard transfers
 // off the window thread and acts on device changes as DeviceChangeSchedule says.
 
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -32,6 +33,7 @@
 #include "controls/SkinnedDialog.h"
 #include "qt/TranslatedPrompts.h"
 
+class QAction;
 class QMenu;
 
 namespace solvane {
@@ -85,6 +87,8 @@ public:
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
     void transferFinished();
+    // The program ends now (the close button, the tray's "退出"); the event loop is asked to end next.
+    void programEnding();
 
 protected:
     void PaintSkin(Canvas& canvas) override;
@@ -125,12 +129,32 @@ private:
     void ArmArrivalTimer();
     void OnArrivalSettled();
     void OnUsbRemoved();
+    // Another program (solvane-cli) changed keymap.bin or MacroDefine.bin: the window takes
+    // the change over and shows it.
+    void TakeOverFolderChanges();
     void SetUpTray();
+    // The tray's tooltip: the title, then why the keyboard cannot be opened and whether changes
+    // are not on the keyboard.
+    void UpdateTrayTip();
     void ShowFromTray();
     void TellIfKeyboardDenied();
+    // The close button, the window's close and the tray's "退出": with changes that are not on
+    // the keyboard, the user is asked first to save them, discard them or go back. False when
+    // the program goes on (it goes back, or it ends once the save succeeded).
+    bool RequestExit();
     void EndProgram();
-    // A message with an OK button.
+    // Undo: the newest snapshot back to the keyboard, verified, and into keymap.bin.
+    void Undo();
+    // The undo item as the newest snapshot names it, enabled when it can run now.
+    void UpdateUndoAction(QAction& action) const;
+    // A message with an OK button: the window's own texts, shown in the interface's language.
     void Tell(std::string_view caption, std::string_view text);
+    // The same for a message already in the interface's language; `caption` is the window's.
+    void TellTranslated(std::string_view caption, const QString& message);
+    // A failure in the interface's language: `headline` (what did not happen), then why.
+    void TellFailure(std::string_view caption, std::string_view headline, const Status& failure);
+    // A save or an undo that failed: `headline`, then what the keyboard holds otherwise, or why.
+    void TellWriteFailure(std::string_view caption, std::string_view headline, const Verified& outcome);
 
     AppSession& m_session;
     MainWindowServices m_services;
@@ -153,11 +177,15 @@ private:
     int m_busyExpectedPauseMs = 0;
     QTimer m_busyTimer;
 
+    QFileSystemWatcher m_folderWatch;
+    QTimer m_folderSettle;
+
     DeviceChangeSchedule m_deviceChanges;
     QTimer m_arrivalTimer;
     bool m_toldKeyboardDenied = false;
     QPointer<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_trayMenu;
+    bool m_exitAfterSave = false;  // the save was chosen on the way out
     bool m_leftButtonHeld = false;
     QPoint m_pressGlobal;
 };

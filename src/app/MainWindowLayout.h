@@ -120,6 +120,11 @@ inline constexpr Rect kProgressTrack{300, 585, 900, 593};
 inline constexpr ColorRef kProgressEmpty = Rgb(59, 59, 59);
 inline constexpr ColorRef kProgressDone = Rgb(220, 40, 50);
 
+// On the save button's top right corner (the button is red, the mark white) while the window
+// holds changes that are not on the keyboard.
+inline constexpr Rect kUnsavedMark{970, 609, 976, 615};
+inline constexpr ColorRef kUnsavedMarkColour = Rgb(255, 255, 255);
+
 // ---- the panel ---------------------------------------------------------------------------
 
 inline constexpr int kSectionTitleHeight = 15;

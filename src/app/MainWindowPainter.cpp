@@ -213,6 +213,9 @@ void PaintMainWindow(Canvas& canvas, const MainWindowModel& model, const MainWin
     for (const Button* button : {&kRestoreButton, &kCancelButton, &kSaveButton}) {
         painter.Write(button->caption);
     }
+    if (extras.unsavedChanges) {
+        canvas.FillRect(kUnsavedMark, kUnsavedMarkColour);
+    }
     PaintPanel(painter, model, extras);
 
     if (extras.progress) {

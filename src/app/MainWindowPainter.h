@@ -26,11 +26,12 @@ struct MainWindowExtras {
     SliderLook reportRate;
     QString supportUrl;
     std::optional<double> progress;  // 0..1 while a transfer of known length runs
+    bool unsavedChanges = false;     // the window holds changes that are not on the keyboard
 };
 
 // Draws the whole main window over its background, in the picture's own order: frame, help
-// panel, keyboard with the key under the pointer and the changed keys, buttons, then the panel
-// and its open list. Reads the model and changes nothing.
+// panel, keyboard with the key under the pointer and the changed keys, buttons (the save button
+// marked while changes are not on the keyboard), then the panel and its open list. Reads the model and changes nothing.
 void PaintMainWindow(Canvas& canvas, const MainWindowModel& model, const MainWindowExtras& extras);
 
 }  // namespace solvane

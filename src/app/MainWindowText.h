@@ -14,6 +14,13 @@ inline constexpr std::string_view kTitle = "Solvane";
 // Another instance holds the lock.
 inline constexpr std::string_view kAlreadyRunning = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "The Profile is running.");
 
+// What start-up says when it cannot go on.
+inline constexpr std::string_view kNoDataFolder = SOLVANE_TR_NOOP(
+    "solvane::CVelmoraDlg", "找不到数据文件夹：请用 --data-dir 指定，或设置 SOLVANE_DATA_DIR 或 HOME。");
+inline constexpr std::string_view kDataFolderUnusable = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "数据文件夹不能使用。\n");
+inline constexpr std::string_view kStateFileRefused =
+    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "虚拟键盘的状态文件不能使用。\n");
+
 // The tray.
 inline constexpr std::string_view kExit = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "退出");
 inline constexpr std::string_view kBalloonTitle = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "Warning");
@@ -34,14 +41,67 @@ inline constexpr std::string_view kAboutButton = SOLVANE_TR_NOOP("solvane::CVelm
 inline constexpr std::string_view kSaveCaption = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "保存");
 inline constexpr std::string_view kSaveFailed = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "设置未能写入键盘。\n");
 inline constexpr std::string_view kFactoryResetCaption = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "出厂设置");
-inline constexpr std::string_view kConfirmFactoryReset =
-    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "确认恢复至出厂设置吗？");
-inline constexpr std::string_view kFactoryResetFailed =
-    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "未能恢复键盘的出厂设置。\n");
+inline constexpr std::string_view kConfirmFactoryReset = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "确认恢复至出厂设置吗？");
+inline constexpr std::string_view kFactoryResetFailed = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "未能恢复键盘的出厂设置。\n");
+inline constexpr std::string_view kFactoryResetNotStarted =
+    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "未能恢复出厂设置，键盘未作改动。\n");
+inline constexpr std::string_view kFactoryResetNotSaved =
+    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "键盘已恢复出厂设置，但按键设置未能保存到 keymap.bin。\n");
+inline constexpr std::string_view kSavedButNotKept = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "设置已写入键盘，但键盘未能保存它们。\n");
+// A configuration that would leave the keyboard unusable is not sent.
+inline constexpr std::string_view kNoKeyMap = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "当前配置中没有按键映射（例如新建的空配置）。\n");
+inline constexpr std::string_view kKeyMapDamaged = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "当前配置中大部分按键没有映射，配置已损坏。\n");
+inline constexpr std::string_view kEveryKeyDisabled = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "当前配置禁用了所有按键。\n");
+inline constexpr std::string_view kUnusableImageRecovery =
+    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "请载入其他配置，使用“恢复”，或重新启动本程序以读回键盘中的设置。");
+// Files of the data folder that could not be saved.
+inline constexpr std::string_view kKeyNotSaved = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "按键设置未能保存。\n");
+inline constexpr std::string_view kMacrosNotSaved = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "宏未能保存。\n");
+inline constexpr std::string_view kKeymapNotSaved = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "设置未能保存到 keymap.bin。\n");
 inline constexpr std::string_view kFirmwareCaption = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "固件更新");
 inline constexpr std::string_view kOfferFirmwareUpdate =
     SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "检测到键盘版本与Driver的版本不匹配，是否进行更新？");
-inline constexpr std::string_view kDisconnected = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "键盘已断开连接。\n");
-inline constexpr std::string_view kNoAnswer = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "键盘没有响应。\n");
+
+// The macro manager's OK, when another program changed the macros while it was open.
+inline constexpr std::string_view kMacroCaption = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "宏管理");
+inline constexpr std::string_view kMacrosChangedMeanwhile =
+    SOLVANE_TR_NOOP("solvane::CVelmoraDlg",
+                    "宏管理器打开期间，另一个程序修改了宏文件 MacroDefine.bin。\n"
+                    "确定：用这里的修改替换它；取消：放弃这里的修改，保留另一个程序的宏。");
+
+// A save or an undo that the keyboard does not hold as sent, and the parts it names.
+inline constexpr std::string_view kKeyboardHoldsOtherwise =
+    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "键盘中保存的设置与写入的不一致：%1");
+inline constexpr std::string_view kSectionSeparator = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "、");
+inline constexpr std::string_view kSectionLighting = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "灯光");
+inline constexpr std::string_view kSectionGameMode = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "游戏模式");
+inline constexpr std::string_view kSectionReportRate = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "USB报告率");
+inline constexpr std::string_view kSectionKeyResponse = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "按键响应时间");
+inline constexpr std::string_view kSectionKeyMap = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "按键设置");
+inline constexpr std::string_view kSectionKeyEnable = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "按键开关");
+inline constexpr std::string_view kSectionMacroBlock = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "宏 %1");
+
+// Changes that are not on the keyboard: the tray's tooltip line and the question on the way out.
+inline constexpr std::string_view kUnsavedChangesTip = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "有更改尚未保存到键盘");
+inline constexpr std::string_view kExitCaption = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "退出");
+inline constexpr std::string_view kExitWithUnsavedChanges =
+    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "有更改尚未保存到键盘。\n退出前是否保存？");
+inline constexpr std::string_view kExitSave = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "保存");
+inline constexpr std::string_view kExitDiscard = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "不保存");
+inline constexpr std::string_view kExitGoBack = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "返回");
+
+// Undo, from the window's context menu and the tray menu: the item as the newest snapshot names
+// it, the question (%1 the snapshot's time) and the failures.
+inline constexpr std::string_view kUndoCaption = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "撤销");
+inline constexpr std::string_view kUndoSave = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "撤销保存");
+inline constexpr std::string_view kUndoFactoryReset = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "撤销恢复出厂设置");
+inline constexpr std::string_view kRedo = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "重做");
+inline constexpr std::string_view kConfirmUndoSave = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "确认将键盘恢复至 %1 保存前的设置吗？");
+inline constexpr std::string_view kConfirmUndoFactoryReset =
+    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "确认将键盘恢复至 %1 恢复出厂设置前的设置吗？");
+inline constexpr std::string_view kConfirmRedo = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "确认将键盘恢复至 %1 撤销前的设置吗？");
+inline constexpr std::string_view kUndoDiscardsChanges = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "尚未保存到键盘的更改将被放弃。\n");
+inline constexpr std::string_view kNothingToUndo = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "没有可以撤销的保存。");
+inline constexpr std::string_view kUndoFailed = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "未能将键盘恢复至之前的设置。\n");
 
 }  // namespace solvane::mainwindow_text

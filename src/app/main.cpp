@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
@@ -35,6 +37,7 @@ namespace {
 struct Options {
     bool simulate = false;
     std::optional<std::string> stateFile;
+    std::vector<solvane::SimFault> faults;
     std::optional<std::string> dataDir;
     bool noSplash = false;
     bool reportFirstPaint = false;
@@ -43,12 +46,15 @@ struct Options {
 };
 
 constexpr const char* kUsage =
-    "Usage: solvane [--simulate[=STATE_FILE]] [--data-dir DIR] [--lang CODE] [--no-splash]\n"
-    "               [--report-first-paint] [--help]\n"
+    "Usage: solvane [--simulate[=STATE_FILE]] [--sim-fault=NAME]... [--data-dir DIR] [--lang CODE]\n"
+    "               [--no-splash] [--report-first-paint] [--help]\n"
     "Configures the keyboard: key assignments, macros, lighting, performance and profiles.\n"
     "\n"
     "  --simulate[=STATE_FILE]  use the built-in virtual keyboard; with STATE_FILE it keeps\n"
     "                           its settings across runs\n"
+    "  --sim-fault=NAME         switch a fault of the virtual keyboard on (implies --simulate;\n"
+    "                           repeatable): silent, garbage, unplug-after:N (reports),\n"
+    "                           corrupt-macro-block:N (0..31)\n"
     "  --data-dir DIR           folder of keymap.bin, MacroDefine.bin and the profiles\n"
     "                           (default $SOLVANE_DATA_DIR, else $XDG_DATA_HOME/solvane)\n"
     "  --lang CODE              the language of the window: zh (the program's own Chinese),\n"
@@ -58,7 +64,8 @@ constexpr const char* kUsage =
     "  --report-first-paint     print the milliseconds from start-up to the first paint of the\n"
     "                           main window as one line, then end (for measuring start-up)\n";
 
-std::optional<Options> Parse(int argc, char** argv) {
+// The options, or nothing (and why, on `err`) when they make no sense.
+std::optional<Options> Parse(int argc, char** argv, std::ostream& err) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -67,6 +74,14 @@ std::optional<Options> Parse(int argc, char** argv) {
         } else if (argument.starts_with("--simulate=") && argument.size() > 11) {
             options.simulate = true;
             options.stateFile = argument.substr(11);
+        } else if (argument.starts_with("--sim-fault=")) {
+            auto fault = solvane::ParseSimFault(std::string_view(argument).substr(std::string_view("--sim-fault=").size()));
+            if (!fault) {
+                err << "solvane: " << fault.status().message() << '\n';
+                return std::nullopt;
+            }
+            options.simulate = true;  // a fault belongs to the virtual keyboard
+            options.faults.push_back(fault.value());
         } else if (argument == "--data-dir" && i + 1 < argc) {
             options.dataDir = argv[++i];
         } else if (argument == "--lang" && i + 1 < argc) {
@@ -115,7 +130,7 @@ private:
 int main(int argc, char** argv) {
     using namespace solvane;
     const auto started = std::chrono::steady_clock::now();
-    const auto options = Parse(argc, argv);
+    const auto options = Parse(argc, argv, std::cerr);
     if (!options) {
         std::cerr << kUsage;
         return 2;
@@ -152,31 +167,53 @@ int main(int argc, char** argv) {
     QtUserPrompts desktopPrompts;
     TranslatedPrompts prompts(desktopPrompts, mainwindow_text::kTextContext);
     SingleInstance instance;
-    if (!instance.acquired()) {
+    if (instance.state() == SingleInstance::State::HeldByAnother) {
         prompts.ShowMessage(mainwindow_text::kTitle, mainwindow_text::kAlreadyRunning);
         return 0;
+    }
+    if (instance.state() == SingleInstance::State::Unavailable) {
+        // Nothing says another copy runs; changes to the data folder are serialised anyway.
+        std::cerr << "solvane: warning: " << instance.problem().message() << '\n';
     }
 
     DataFolderSources sources = DataFolderSourcesFromEnvironment();
     sources.option = options->dataDir;
     const auto dataFolder = PrepareDataFolder(sources);
     if (!dataFolder) {
-        prompts.ShowMessage("Solvane", dataFolder.status().message());
+        const Status& failure = dataFolder.status();
+        if (failure.code() == ErrorCode::InvalidArgument) {
+            prompts.ShowMessage(mainwindow_text::kTitle, mainwindow_text::kNoDataFolder);
+        } else {
+            prompts.ShowFailure(mainwindow_text::kTitle, mainwindow_text::kDataFolderUnusable, failure);
+        }
         return 1;
     }
 
     std::unique_ptr<HidTransport> transport;
+    VirtualKeyboard* virtualKeyboard = nullptr;
     if (options->simulate) {
         VirtualKeyboardOptions sim;
         if (options->stateFile) {
             sim.stateFile = *options->stateFile;
         }
-        transport = std::make_unique<VirtualKeyboard>(std::move(sim));
+        sim.faults = options->faults;
+        auto keyboard = std::make_unique<VirtualKeyboard>(std::move(sim));
+        // A typo such as --simulate=keymap.bin names a file that is not the keyboard's: it is
+        // refused and left as it is.
+        if (const Status& refusal = keyboard->stateFileRefusal(); !refusal) {
+            prompts.ShowFailure(mainwindow_text::kTitle, mainwindow_text::kStateFileRefused, refusal);
+            return 1;
+        }
+        virtualKeyboard = keyboard.get();
+        transport = std::move(keyboard);
     } else {
         transport = std::make_unique<HidapiTransport>();
     }
 
     AppSession session(*transport, SleepPause, AppFolders{programFolder, dataFolder.value(), language});
+    if (virtualKeyboard != nullptr) {
+        session.setKeyboardStateCheck([virtualKeyboard] { return virtualKeyboard->lastSaveStatus(); });
+    }
     SkinImageCache images;
     DesktopLauncher launcher;
     AppDialogs dialogs(session, desktopPrompts, images);

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<CliCommand> AllCommands() {
     std::vector<CliCommand> commands;
-    for (auto group : {LinkCommands(), KeyCommands(), MacroCommands(), ProfileCommands()}) {
+    for (auto group : {LinkCommands(), HistoryCommands(), KeyCommands(), MacroCommands(), ProfileCommands()}) {
         commands.insert(commands.end(), group.begin(), group.end());
     }
     return commands;
@@ -32,6 +32,9 @@ void PrintUsage(std::ostream& out, const std::vector<CliCommand>& commands) {
            "                          else $XDG_DATA_HOME/solvane)\n"
            "  --simulate[=STATE_FILE] use the built-in virtual keyboard; with STATE_FILE its\n"
            "                          settings persist across runs\n"
+           "  --sim-fault=NAME        switch a fault of the virtual keyboard on (implies\n"
+           "                          --simulate; repeatable): silent, garbage,\n"
+           "                          unplug-after:N (reports), corrupt-macro-block:N (0..31)\n"
            "  --trace                 print every report and pause exchanged with the keyboard\n"
            "  --help                  show this help (COMMAND --help: that command's help)\n";
 }
@@ -63,6 +66,14 @@ int RunCli(std::span<const std::string> arguments, std::ostream& out, std::ostre
             if (options.stateFile->empty()) {
                 return usage("--simulate= needs a state file");
             }
+        } else if (argument.starts_with("--sim-fault=")) {
+            auto fault = ParseSimFault(std::string_view(argument).substr(std::string_view("--sim-fault=").size()));
+            if (!fault) {
+                return usage(fault.status().message());
+            }
+            // A fault belongs to the virtual keyboard, so asking for one means using it.
+            options.simulate = true;
+            options.faults.push_back(fault.value());
         } else if (argument == "--data-dir" || argument.starts_with("--data-dir=")) {
             std::string value;
             if (argument == "--data-dir") {

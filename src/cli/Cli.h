@@ -18,6 +18,11 @@ struct CliEnvironment {
     std::function<std::unique_ptr<HidTransport>()> hardware;  // the real keyboard's transport
     PauseFunction pause = SleepPause;                         // the protocol's pauses
     PauseFunction readTimeoutWait = SleepPause;               // the virtual keyboard's time-outs
+    // Runs when a command has read the data folder's files and is about to save its change;
+    // tests start a concurrent writer here.
+    std::function<void()> beforeSave;
+    // Runs when a command finds another program changing the data folder and waits for it.
+    std::function<void()> folderBusy;
 };
 
 // Runs solvane-cli with `arguments` (without the program name). Returns the exit status.

@@ -3,6 +3,8 @@
 #include <ostream>
 #include <system_error>
 
+#include "cli/TerminalText.h"
+#include "common/AtomicFile.h"
 #include "keys/KeymapFile.h"
 #include "macros/MacroFile.h"
 
@@ -14,15 +16,29 @@ CliContext::CliContext(const GlobalOptions& options, const CliEnvironment& envir
 
 CliContext::~CliContext() = default;
 
-int CliContext::Fail(const std::string& message) {
-    m_err << "solvane-cli: " << message << '\n';
+namespace {
+
+// A message as one line: the line feed some texts end in is dropped, any other is escaped.
+std::string OneLine(std::string_view message) {
+    while (message.ends_with('\n')) {
+        message.remove_suffix(1);
+    }
+    return Printable(message);
+}
+
+}  // namespace
+
+int CliContext::Fail(std::string_view message) {
+    m_err << "solvane-cli: " << OneLine(message) << '\n';
     return kExitFailure;
 }
 
-int CliContext::UsageError(const std::string& message) {
-    m_err << "solvane-cli: " << message << " (see solvane-cli --help)\n";
+int CliContext::UsageError(std::string_view message) {
+    m_err << "solvane-cli: " << OneLine(message) << " (see solvane-cli --help)\n";
     return kExitUsage;
 }
+
+void CliContext::Note(std::string_view message) { m_err << "solvane-cli: note: " << OneLine(message) << '\n'; }
 
 std::optional<std::filesystem::path> CliContext::DataFolder() {
     DataFolderSources sources = m_environment.dataFolder;
@@ -48,7 +64,7 @@ std::optional<std::filesystem::path> CliContext::KeymapPath() { return DataFile(
 std::optional<std::filesystem::path> CliContext::MacroPath() { return DataFile(macro_file::kFileName); }
 
 std::optional<std::filesystem::path> CliContext::LoadKeymap(Configuration& configuration,
-                                                            MissingKeymap whenMissing) {
+                                                            MissingKeymap whenMissing, KeymapUse use) {
     auto path = KeymapPath();
     if (!path) {
         return std::nullopt;
@@ -63,7 +79,58 @@ std::optional<std::filesystem::path> CliContext::LoadKeymap(Configuration& confi
         Fail(loaded);
         return std::nullopt;
     }
+    // The load refused anything but a regular file, so its size is that of the bytes it read.
+    const auto size = std::filesystem::file_size(*path, error);
+    if (use != KeymapUse::Mend && !error && size != keymap_file::kSize) {
+        const std::string damaged = path->string() + " is damaged: it holds " + std::to_string(size) +
+                                    " of its " + std::to_string(keymap_file::kSize) +
+                                    " bytes; run `solvane-cli read` to mend it from the keyboard (the key "
+                                    "assignments it still holds are kept)";
+        if (use == KeymapUse::Change) {
+            Fail(damaged);
+            return std::nullopt;
+        }
+        Note(damaged);
+    }
     return path;
+}
+
+std::optional<DataFolderLock> CliContext::LockDataFolder() {
+    const auto folder = DataFolder();
+    if (!folder) {
+        return std::nullopt;
+    }
+    LockWaiting waiting;
+    waiting.onBusy = [&] {
+        m_err << "solvane-cli: waiting for another program that is changing " << Printable(folder->string()) << '\n';
+        if (m_environment.folderBusy) {
+            m_environment.folderBusy();
+        }
+    };
+    auto lock = DataFolderLock::Acquire(*folder, waiting);
+    if (!lock) {
+        Fail(lock.status());
+        return std::nullopt;
+    }
+    return std::move(lock.value());
+}
+
+bool CliContext::CheckDataFolderWritable(std::string_view nothingDone) {
+    const auto folder = DataFolder();
+    if (!folder) {
+        return false;
+    }
+    if (Status writable = CheckFolderWritable(*folder); !writable) {
+        Fail(writable.message() + "; " + std::string(nothingDone));
+        return false;
+    }
+    return true;
+}
+
+void CliContext::BeforeSave() const {
+    if (m_environment.beforeSave) {
+        m_environment.beforeSave();
+    }
 }
 
 KeyboardLink* CliContext::ConnectKeyboard() {
@@ -74,9 +141,14 @@ KeyboardLink* CliContext::ConnectKeyboard() {
                 sim.stateFile = *m_options.stateFile;
             }
             sim.waitForTimeout = m_environment.readTimeoutWait;
+            sim.faults = m_options.faults;
             auto keyboard = std::make_unique<VirtualKeyboard>(std::move(sim));
+            if (!keyboard->stateFileRefusal().ok()) {
+                Fail(keyboard->stateFileRefusal());
+                return nullptr;
+            }
             if (!keyboard->stateFileStatus().ok()) {
-                m_err << "solvane-cli: warning: " << keyboard->stateFileStatus().message()
+                m_err << "solvane-cli: warning: " << OneLine(keyboard->stateFileStatus().message())
                       << "; starting from the factory state\n";
             }
             m_virtual = keyboard.get();
@@ -117,7 +189,7 @@ Status CliContext::VirtualKeyboardSaveStatus() const {
         return Status::Ok();
     }
     return {ErrorCode::FileError,
-            "virtual keyboard state not saved: " + m_virtual->lastSaveStatus().message()};
+            "the virtual keyboard could not keep its state: " + m_virtual->lastSaveStatus().message()};
 }
 
 }  // namespace solvane

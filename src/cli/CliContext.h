@@ -6,12 +6,16 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/Cli.h"
+#include "common/DataFolderLock.h"
 #include "common/Result.h"
 #include "keys/Configuration.h"
 #include "link/KeyboardLink.h"
 #include "link/Trace.h"
+#include "sim/SimFault.h"
 #include "sim/VirtualKeyboard.h"
 
 namespace solvane {
@@ -34,10 +38,19 @@ inline constexpr const char* kKeyboardDenied =
 // made otherwise holds no settings of the keyboard, and writing it would leave every key dead.
 enum class MissingKeymap { Create, Refuse };
 
+// What a command does with keymap.bin once loaded. A file cut short holds a partial image; only
+// reading the keyboard again mends it, so only showing it and mending it are allowed.
+enum class KeymapUse {
+    Show,    // keys: shown with a note
+    Mend,    // read, reset: the keyboard's settings replace the image
+    Change,  // assign, macros, profiles: refused when damaged
+};
+
 struct GlobalOptions {
     std::optional<std::string> dataDir;
     bool simulate = false;
     std::optional<std::string> stateFile;
+    std::vector<SimFault> faults;  // switched on in the virtual keyboard
     bool trace = false;
 };
 
@@ -52,11 +65,14 @@ public:
     std::ostream& out() { return m_out; }
     std::ostream& err() { return m_err; }
 
-    // Prints "solvane-cli: MESSAGE" on standard error; returns the failure exit status.
-    int Fail(const std::string& message);
+    // Prints "solvane-cli: MESSAGE" as one line on standard error, control characters escaped;
+    // returns the failure exit status.
+    int Fail(std::string_view message);
     int Fail(const Status& status) { return Fail(status.message()); }
     // Prints the usage complaint; returns the usage exit status.
-    int UsageError(const std::string& message);
+    int UsageError(std::string_view message);
+    // Prints "solvane-cli: note: MESSAGE" on standard error.
+    void Note(std::string_view message);
 
     // The data folder, created when missing; reports the failure itself.
     std::optional<std::filesystem::path> DataFolder();
@@ -67,7 +83,17 @@ public:
     // keymap.bin loaded as at start-up; reports failures itself and returns the file's path on
     // success.
     std::optional<std::filesystem::path> LoadKeymap(Configuration& configuration,
-                                                    MissingKeymap whenMissing);
+                                                    MissingKeymap whenMissing, KeymapUse use);
+
+    // Locks the data folder for a read-modify-write of its files, waiting (and saying so) while
+    // another program changes it; reports failures itself.
+    std::optional<DataFolderLock> LockDataFolder();
+    // Checks that the data folder takes new files, before the keyboard is changed; reports
+    // failures itself.
+    bool CheckDataFolderWritable(std::string_view nothingDone);
+
+    // The moment between reading the data folder's files and saving a change to them.
+    void BeforeSave() const;
 
     // Finds and opens the keyboard; reports "no keyboard found" itself.
     KeyboardLink* ConnectKeyboard();
@@ -101,5 +127,6 @@ std::span<const CliCommand> LinkCommands();
 std::span<const CliCommand> KeyCommands();
 std::span<const CliCommand> ProfileCommands();
 std::span<const CliCommand> MacroCommands();
+std::span<const CliCommand> HistoryCommands();
 
 }  // namespace solvane

@@ -1,12 +1,13 @@
 // keys, assign, disable, enable: key assignments in keymap.bin, made as the key assignment
 // dialog makes them. Nothing reaches the keyboard until `write`.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <ostream>
 
 #include "cli/CliContext.h"
 #include "cli/KeyText.h"
-#include "cli/ParseNumber.h"
+#include "common/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/ApplyAssignment.h"
 #include "keys/FunctionCodeTable.h"
@@ -17,15 +18,20 @@
 namespace solvane {
 namespace {
 
-// The configuration and the macro store as the program holds them after start-up.
+// The configuration and the macro store as the program holds them after start-up; for a change,
+// with the data folder locked until the change is saved.
 struct KeySession {
+    std::optional<DataFolderLock> lock;
     std::filesystem::path keymapPath;
     std::unique_ptr<Configuration> configuration = std::make_unique<Configuration>();
     std::unique_ptr<MacroStore> macros = std::make_unique<MacroStore>();
 };
 
-std::optional<KeySession> OpenKeySession(CliContext& context) {
+std::optional<KeySession> OpenKeySession(CliContext& context, KeymapUse use) {
     KeySession session;
+    if (use == KeymapUse::Change && !(session.lock = context.LockDataFolder())) {
+        return std::nullopt;
+    }
     const auto macroPath = context.MacroPath();
     if (!macroPath) {
         return std::nullopt;
@@ -34,7 +40,7 @@ std::optional<KeySession> OpenKeySession(CliContext& context) {
         context.Fail(loaded);
         return std::nullopt;
     }
-    const auto keymapPath = context.LoadKeymap(*session.configuration, MissingKeymap::Refuse);
+    const auto keymapPath = context.LoadKeymap(*session.configuration, MissingKeymap::Refuse, use);
     if (!keymapPath) {
         return std::nullopt;
     }
@@ -78,7 +84,7 @@ int AssignSlot(CliContext& context, std::span<const std::string> arguments, Draf
     if (auto refused = SlotRefusal(*slot); !refused) {
         return context.Fail(refused);
     }
-    auto session = OpenKeySession(context);
+    auto session = OpenKeySession(context, KeymapUse::Change);
     if (!session) {
         return kExitFailure;
     }
@@ -91,6 +97,7 @@ int AssignSlot(CliContext& context, std::span<const std::string> arguments, Draf
     if (int status = fill(context, *session, arguments.subspan(1), draft); status != kExitOk) {
         return status;
     }
+    context.BeforeSave();
     if (auto done = CompleteAssignment(draft, configuration, *session->macros, session->keymapPath);
         !done) {
         return context.Fail(done);
@@ -117,6 +124,11 @@ int FillKeys(CliContext& context, std::span<const std::string> words, std::uint8
         const auto key = ParseKey(words[i]);
         if (!key) {
             return context.UsageError("unknown key " + words[i]);
+        }
+        // Pressing one key twice at once is no combination the keyboard could send.
+        if (std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), *key) !=
+            keys.begin() + static_cast<std::ptrdiff_t>(i)) {
+            return context.UsageError("a combination names each key once: " + words[i] + " is named twice");
         }
         keys[i] = *key;
     }
@@ -234,12 +246,12 @@ int Keys(CliContext& context, std::span<const std::string> arguments) {
     if (!arguments.empty()) {
         return context.UsageError("unexpected argument " + arguments[0]);
     }
-    auto session = OpenKeySession(context);
+    auto session = OpenKeySession(context, KeymapUse::Show);
     if (!session) {
         return kExitFailure;
     }
     if (!HasKeyMap(session->configuration->image)) {
-        context.err() << "solvane-cli: note: " << kNothingReadYet << '\n';
+        context.Note(kNothingReadYet);
     }
     context.out() << KeyLineHeader() << '\n';
     for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {

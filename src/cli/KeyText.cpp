@@ -4,7 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "cli/ParseNumber.h"
+#include "cli/TerminalText.h"
+#include "common/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyNameTable.h"
@@ -36,10 +37,13 @@ std::string MacroText(const KeyAssignment& record, const MacroStore& macros) {
     if (entry.kind() != ENTRY_MACRO || number == 0xFF) {
         return "macro (none chosen)";
     }
-    const std::string name = number < MacroCount(macros) ? Utf16ToUtf8(MacroName(macros[number]))
+    const std::string name = number < MacroCount(macros) ? Printable(Utf16ToUtf8(MacroName(macros[number])))
                                                          : "not in the macro store";
     return "macro " + std::to_string(number) + " (" + name + ")";
 }
+
+// A launch key's path as the terminal may show it.
+std::string LaunchPath(const KeyAssignment& record) { return Printable(Utf16ToUtf8(RecordPath(record))); }
 
 // Columns of terminal cells: East Asian characters take two.
 std::size_t DisplayWidth(const std::string& text) {
@@ -139,13 +143,13 @@ std::string DescribeAssignment(const KeyAssignment& record, const MacroStore& ma
             return function != nullptr ? "function " + Utf16ToUtf8(function->name) : "function (none chosen)";
         }
         case KIND_PLAY_SOUND:
-            return "play sound " + Utf16ToUtf8(RecordPath(record));
+            return "play sound " + LaunchPath(record);
         case KIND_LAUNCH_PROGRAM:
-            return "program " + Utf16ToUtf8(RecordPath(record));
+            return "program " + LaunchPath(record);
         case KIND_OPEN_FILE:
-            return "file " + Utf16ToUtf8(RecordPath(record));
+            return "file " + LaunchPath(record);
         case KIND_OPEN_FOLDER:
-            return "folder " + Utf16ToUtf8(RecordPath(record));
+            return "folder " + LaunchPath(record);
         default:
             return "unknown kind " + std::to_string(record.kind);
     }

@@ -26,8 +26,9 @@ std::optional<std::uint8_t> ParseSlot(std::string_view text);
 // keypad's).
 std::optional<std::uint8_t> ParseKey(std::string_view text);
 
-// What a record makes its key do: "default", "key A", "combination LCtrl + C", "macro 3 (name)",
-// "function 复制", "play sound PATH", "program PATH", "file PATH", "folder PATH".
+// What a record makes its key do (names and paths made printable): "default", "key A",
+// "combination LCtrl + C", "macro 3 (name)", "function 复制", "play sound PATH", "program PATH",
+// "file PATH", "folder PATH".
 std::string DescribeAssignment(const KeyAssignment& record, const MacroStore& macros);
 
 // One line of `keys`: slot, name, assignment, enabled or disabled, changed mark.

@@ -6,10 +6,16 @@
 
 #include "cli/CliContext.h"
 #include "cli/KeyText.h"
+#include "cli/KeyboardSnapshots.h"
+#include "cli/TerminalText.h"
+#include "common/AtomicFile.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
+#include "keys/SendableImage.h"
 #include "link/CommandSet.h"
 #include "link/Sequences.h"
+#include "link/Verification.h"
+#include "profiles/KeyboardHistory.h"
 
 namespace solvane {
 namespace {
@@ -54,102 +60,178 @@ int Info(CliContext& context, std::span<const std::string> arguments) {
     return kExitOk;
 }
 
-// keymap.bin loaded as at start-up, with the keyboard connected.
-struct KeymapSession {
-    std::filesystem::path path;
-    std::unique_ptr<Configuration> configuration = std::make_unique<Configuration>();
-    KeyboardLink* link = nullptr;
-};
-
-std::optional<KeymapSession> OpenKeymapAndKeyboard(CliContext& context, MissingKeymap whenMissing) {
-    KeymapSession session;
-    const auto path = context.LoadKeymap(*session.configuration, whenMissing);
-    if (!path) {
-        return std::nullopt;
-    }
-    session.path = *path;
-    session.link = context.ConnectKeyboard();
-    if (session.link == nullptr) {
-        return std::nullopt;
-    }
-    return session;
-}
-
-// Reports the state file of the virtual keyboard, then `done`.
+// Reports the state file of the virtual keyboard, then `done` (its names made printable).
 int Done(CliContext& context, const std::string& done) {
     if (auto sim = context.VirtualKeyboardSaveStatus(); !sim) {
-        return context.Fail(sim);
+        return context.Fail(done + ", but " + sim.message());
     }
     context.out() << done << '\n';
     return kExitOk;
+}
+
+// Why an image is not sent, and what mends it.
+std::string ImageProblemText(ImageProblem problem) {
+    switch (problem) {
+        case ImageProblem::NoKeyMap:
+            return kNothingReadYet;
+        case ImageProblem::KeyMapDamaged:
+            return "keymap.bin is not sent: most keys have no entry in its key map, which is no key map "
+                   "of the keyboard; run `solvane-cli read` to take the keyboard's own settings again";
+        case ImageProblem::EveryKeyDisabled:
+            return "keymap.bin is not sent: it disables every key; run `solvane-cli read` to take the "
+                   "keyboard's own settings again, or `solvane-cli enable KEY`";
+        case ImageProblem::None:
+            break;
+    }
+    return {};
+}
+
+// Before the keyboard is read or changed: the data folder must take the keymap.bin that follows.
+bool CheckKeymapCanBeSaved(CliContext& context, std::string_view nothingDone) {
+    const auto path = context.KeymapPath();
+    if (!path || !context.CheckDataFolderWritable(nothingDone)) {
+        return false;
+    }
+    if (Status replaceable = CheckReplaceable(*path); !replaceable) {
+        context.Fail(replaceable.message() + "; " + std::string(nothingDone));
+        return false;
+    }
+    return true;
 }
 
 int Read(CliContext& context, std::span<const std::string> arguments) {
     if (int usage = NoArguments(context, arguments); usage != kExitOk) {
         return usage;
     }
-    auto session = OpenKeymapAndKeyboard(context, MissingKeymap::Create);
-    if (!session) {
+    if (!CheckKeymapCanBeSaved(context, "nothing was read")) {
         return kExitFailure;
     }
-    // The worker reads into its own image; the fields the keyboard stores are then taken over,
-    // so the bytes only the file holds survive.
-    DeviceImage& image = session->configuration->image;
-    DeviceImage readBack = image;
+    KeyboardLink* link = context.ConnectKeyboard();
+    if (link == nullptr) {
+        return kExitFailure;
+    }
+    // The keyboard is read first, so the data folder is locked only around keymap.bin's change.
+    DeviceImage readBack;
     FirmwareVersion firmware;
-    if (auto status = ReadBackWorker(*session->link, readBack, firmware); !status) {
+    if (auto status = ReadBackWorker(*link, readBack, firmware); !status) {
         return context.Fail(status);
     }
-    session->link->setFirmwareVersion(firmware);
-    image.TakeTransferableFields(readBack);
-    if (auto status = GetLighting(*session->link, image); !status) {
+    link->setFirmwareVersion(firmware);
+    if (auto status = GetLighting(*link, readBack); !status) {
         return context.Fail(status);
     }
-    if (auto saved = CompleteReadBack(*session->configuration, session->path); !saved) {
+    const auto lock = context.LockDataFolder();
+    if (!lock) {
+        return kExitFailure;
+    }
+    auto configuration = std::make_unique<Configuration>();
+    const auto path = context.LoadKeymap(*configuration, MissingKeymap::Create, KeymapUse::Mend);
+    if (!path) {
+        return kExitFailure;
+    }
+    // The fields the keyboard stores are taken over, so the bytes only the file holds survive.
+    configuration->image.TakeTransferableFields(readBack);
+    context.BeforeSave();
+    if (auto saved = CompleteReadBack(*configuration, *path); !saved) {
         return context.Fail(saved);
+    }
+    KeyboardHistory history(path->parent_path());
+    if (auto remembered = history.RememberKeyboard(configuration->image, configuration->records); !remembered) {
+        return context.Fail(remembered);
     }
     char done[64];
     std::snprintf(done, sizeof done, "read the keyboard (firmware %u.%u) into ", firmware.major,
                   firmware.minor);
-    return Done(context, done + session->path.string() + "\nchanged keys: " +
-                             ChangedKeysText(*session->configuration));
+    return Done(context, done + Printable(path->string()) + "\nchanged keys: " + ChangedKeysText(*configuration));
 }
 
 int Write(CliContext& context, std::span<const std::string> arguments) {
     if (int usage = NoArguments(context, arguments); usage != kExitOk) {
         return usage;
     }
-    auto session = OpenKeymapAndKeyboard(context, MissingKeymap::Refuse);
-    if (!session) {
+    auto configuration = std::make_unique<Configuration>();
+    const auto path = context.LoadKeymap(*configuration, MissingKeymap::Refuse, KeymapUse::Change);
+    if (!path) {
         return kExitFailure;
     }
-    if (!HasKeyMap(session->configuration->image)) {
-        return context.Fail(kNothingReadYet);
+    if (const ImageProblem problem = FindImageProblem(configuration->image); problem != ImageProblem::None) {
+        return context.Fail(ImageProblemText(problem));
     }
-    if (auto status = WriteAllConfirmed(*session->link, session->configuration->image); !status) {
-        return context.Fail(status);
+    KeyboardLink* link = context.ConnectKeyboard();
+    if (link == nullptr) {
+        return kExitFailure;
     }
-    return Done(context, "wrote " + session->path.string() + " to the keyboard");
+    const auto folder = path->parent_path();
+    if (auto kept = KeepSnapshotBefore(*link, folder, SnapshotReason::Write); !kept) {
+        return context.Fail(kept);
+    }
+    const Verified written = WriteAllVerified(*link, configuration->image);
+    if (written.held) {
+        const RecordTable& records = configuration->records;
+        if (auto remembered = KeyboardHistory(folder).RememberKeyboard(*written.held, records); !remembered) {
+            return context.Fail(remembered);
+        }
+    }
+    if (!written.ok()) {
+        return context.Fail(written.status);
+    }
+    return Done(context, "wrote " + Printable(path->string()) + " to the keyboard");
 }
 
 int Reset(CliContext& context, std::span<const std::string> arguments) {
     if (int usage = NoArguments(context, arguments); usage != kExitOk) {
         return usage;
     }
-    auto session = OpenKeymapAndKeyboard(context, MissingKeymap::Create);
-    if (!session) {
+    if (!CheckKeymapCanBeSaved(context, "the keyboard was not touched")) {
         return kExitFailure;
     }
-    if (auto status = FactoryResetSequence(*session->link); !status) {
+    // Held from before the reset, so nothing can stand between the reset and its save.
+    const auto lock = context.LockDataFolder();
+    if (!lock) {
+        return kExitFailure;
+    }
+    KeyboardLink* link = context.ConnectKeyboard();
+    if (link == nullptr) {
+        return kExitFailure;
+    }
+    const auto folder = context.DataFolder();
+    if (!folder) {
+        return kExitFailure;
+    }
+    if (auto kept = KeepSnapshotBefore(*link, *folder, SnapshotReason::FactoryReset); !kept) {
+        return context.Fail(kept);
+    }
+    if (auto status = FactoryResetSequence(*link); !status) {
         return context.Fail(status);
     }
-    if (auto status = ReadAll(*session->link, session->configuration->image); !status) {
-        return context.Fail(status);
+    // From here on the keyboard has changed: a failure says so.
+    const auto halfDone = [&](const std::string& what, const Status& why) {
+        return context.Fail("the keyboard is back to its factory settings, but " + what + " (" + why.message() +
+                            "); run `solvane-cli read` to bring keymap.bin up to date");
+    };
+    DeviceImage readBack;
+    if (auto status = ReadAll(*link, readBack); !status) {
+        return halfDone("they could not be read back", status);
     }
-    if (auto status = FactoryResetRecords(*session->configuration, session->path); !status) {
-        return context.Fail(status);
+    const auto path = context.KeymapPath();
+    if (!path) {
+        return kExitFailure;
     }
-    return Done(context, "restored the factory settings into " + session->path.string());
+    auto configuration = std::make_unique<Configuration>();
+    if (auto loaded = LoadKeymapAtStartUp(*path, configuration->image, configuration->records); !loaded) {
+        return halfDone("keymap.bin could not be read", loaded);
+    }
+    configuration->image.TakeTransferableFields(readBack);
+    const DeviceImage held = configuration->image;  // the records' reset enables every key in the image only
+    context.BeforeSave();
+    if (auto status = FactoryResetRecords(*configuration, *path); !status) {
+        return halfDone("keymap.bin could not be saved", status);
+    }
+    KeyboardHistory history(path->parent_path());
+    if (auto remembered = history.RememberKeyboard(held, configuration->records); !remembered) {
+        return context.Fail(remembered);
+    }
+    return Done(context, "restored the factory settings into " + Printable(path->string()));
 }
 
 constexpr std::array kCommands{
@@ -169,13 +251,15 @@ constexpr std::array kCommands{
                "Usage: solvane-cli [OPTIONS] write\n"
                "Loads keymap.bin from the data folder and writes its lighting, game mode,\n"
                "report rate, key response, key map, key enable bits and all 32 macro blocks to\n"
-               "the keyboard (about 2.6 seconds).\n",
+               "the keyboard (about 2.6 seconds). A keymap.bin cut short, without a key map or\n"
+               "disabling every key is not sent; `read` mends it from the keyboard.\n",
                Write},
     CliCommand{"reset", "restore the factory settings and read them into keymap.bin",
                "Usage: solvane-cli [OPTIONS] reset\n"
                "Restores the keyboard's factory settings, reads them back and rewrites\n"
                "keymap.bin in the data folder: every key assignment and launch path is cleared\n"
-               "and every key enabled. Macros in MacroDefine.bin are kept.\n",
+               "and every key enabled. Macros in MacroDefine.bin are kept. The keyboard is not\n"
+               "touched when the data folder cannot take the new keymap.bin.\n",
                Reset},
 };
 

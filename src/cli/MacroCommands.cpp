@@ -8,11 +8,13 @@
 #include "cli/CliContext.h"
 #include "cli/CliPrompts.h"
 #include "cli/KeyText.h"
-#include "cli/ParseNumber.h"
+#include "cli/TerminalText.h"
+#include "common/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/ConfigurationUpdates.h"
 #include "macros/MacroEvents.h"
 #include "macros/MacroFile.h"
+#include "macros/MacroNames.h"
 #include "macros/MacroRecordModel.h"
 
 namespace solvane {
@@ -28,18 +30,22 @@ public:
 // The macro store as the program holds it after start-up, and the macro manager opened on it
 // with a clock that only the command's delay items move.
 struct MacroSession {
+    std::optional<DataFolderLock> lock;
     std::filesystem::path macroPath;
     std::unique_ptr<MacroStore> store = std::make_unique<MacroStore>();
-    // The command itself is the user's confirmation; the manager's messages are not printed,
-    // the command says what failed.
-    CliPrompts prompts{nullptr, std::nullopt, true};
+    // The command itself is the user's confirmation.
+    CliPrompts prompts{std::nullopt, true};
     CommandKeys keys;
     std::chrono::steady_clock::time_point now{};
     MacroRecordModel manager{prompts, keys, [this] { return now; }};
 };
 
-std::unique_ptr<MacroSession> OpenMacroSession(CliContext& context) {
+std::unique_ptr<MacroSession> OpenMacroSession(CliContext& context, bool changes) {
     auto session = std::make_unique<MacroSession>();
+    // A change holds the data folder from reading MacroDefine.bin to saving both files.
+    if (changes && !(session->lock = context.LockDataFolder())) {
+        return nullptr;
+    }
     const auto macroPath = context.MacroPath();
     if (!macroPath) {
         return nullptr;
@@ -57,11 +63,12 @@ std::unique_ptr<MacroSession> OpenMacroSession(CliContext& context) {
 // MacroDefine.bin saved.
 int Confirm(CliContext& context, MacroSession& session, const std::string& done) {
     auto configuration = std::make_unique<Configuration>();
-    const auto keymapPath = context.LoadKeymap(*configuration, MissingKeymap::Refuse);
+    const auto keymapPath = context.LoadKeymap(*configuration, MissingKeymap::Refuse, KeymapUse::Change);
     if (!keymapPath) {
         return kExitFailure;
     }
     session.manager.Ok(*session.store);
+    context.BeforeSave();
     if (auto saved = CompleteMacroEditing(*session.store, *configuration, *keymapPath, session.macroPath);
         !saved) {
         return context.Fail(saved);
@@ -72,7 +79,20 @@ int Confirm(CliContext& context, MacroSession& session, const std::string& done)
 
 std::string MacroLabel(const MacroSession& session, std::size_t number) {
     return "macro " + std::to_string(number) + " (" +
-           Utf16ToUtf8(session.manager.macroNames().at(number)) + ")";
+           Printable(Utf16ToUtf8(session.manager.macroNames().at(number))) + ")";
+}
+
+// The name the user typed as the record will hold it; what is changed on the way is said.
+std::u16string MacroNameFromArgument(CliContext& context, const std::string& typed) {
+    std::u16string name = Utf8ToUtf16(typed);
+    if (Utf16ToUtf8(name) != typed) {
+        context.Note("the name is not valid UTF-8; what is not was stored as U+FFFD");
+    }
+    const std::u16string fitted = FitMacroName(name);
+    if (fitted.size() < name.size() && !fitted.empty()) {
+        context.Note("the name was cut to its first " + std::to_string(fitted.size()) + " characters");
+    }
+    return name;
 }
 
 // Checks that `words` are a macro number and `wordCount - 1` more words, and selects that macro
@@ -124,7 +144,7 @@ int List(CliContext& context, MacroSession& session) {
         line.resize(19, ' ');
         line += std::to_string(EventCount(record));
         line.resize(27, ' ');
-        context.out() << line << Utf16ToUtf8(MacroName(record)) << '\n';
+        context.out() << line << Printable(Utf16ToUtf8(MacroName(record))) << '\n';
     }
     if (count > image::kMacroBlockCount) {
         context.err() << "solvane-cli: note: the keyboard holds macros 0 to " << image::kMacroBlockCount - 1
@@ -140,7 +160,7 @@ int Show(CliContext& context, MacroSession& session, std::span<const std::string
         return status;
     }
     for (const auto& item : session.manager.eventItems()) {
-        context.out() << Utf16ToUtf8(item.text) << '\n';
+        context.out() << Printable(Utf16ToUtf8(item.text)) << '\n';
     }
     return kExitOk;
 }
@@ -202,6 +222,9 @@ int Add(CliContext& context, MacroSession& session, std::span<const std::string>
     if (!items.empty() && !items.back().key) {
         return context.UsageError("a delay needs an event after it");
     }
+    if (items.empty()) {
+        return context.UsageError("a macro needs at least one event (+KEY or -KEY)");
+    }
 
     MacroRecordModel& manager = session.manager;
     const std::size_t countBefore = manager.macroNames().size();
@@ -209,7 +232,7 @@ int Add(CliContext& context, MacroSession& session, std::span<const std::string>
         return context.Fail(created);
     }
     manager.BeginListEdit();
-    const auto renamed = manager.RenameMacro(*manager.selectedMacro(), Utf8ToUtf16(*name));
+    const auto renamed = manager.RenameMacro(*manager.selectedMacro(), MacroNameFromArgument(context, *name));
     if (!renamed) {
         return context.Fail(renamed.status());
     }
@@ -271,7 +294,7 @@ int Rename(CliContext& context, MacroSession& session, std::span<const std::stri
     }
     const std::string label = MacroLabel(session, number);
     session.manager.BeginListEdit();
-    const auto renamed = session.manager.RenameMacro(number, Utf8ToUtf16(words[1]));
+    const auto renamed = session.manager.RenameMacro(number, MacroNameFromArgument(context, words[1]));
     if (!renamed) {
         return context.Fail(renamed.status());
     }
@@ -300,13 +323,16 @@ int Macro(CliContext& context, std::span<const std::string> arguments) {
     struct Subcommand {
         const char* name;
         Run run;
+        bool changes;  // saves MacroDefine.bin and keymap.bin
     };
     static constexpr std::array kSubcommands{
-        Subcommand{"list", [](CliContext& c, MacroSession& s, std::span<const std::string> words) {
+        Subcommand{"list",
+                   [](CliContext& c, MacroSession& s, std::span<const std::string> words) {
                        return words.empty() ? List(c, s) : c.UsageError("unexpected argument " + words[0]);
-                   }},
-        Subcommand{"show", Show},     Subcommand{"add", Add},   Subcommand{"delete", Delete},
-        Subcommand{"rename", Rename}, Subcommand{"loop", Loop},
+                   },
+                   false},
+        Subcommand{"show", Show, false},     Subcommand{"add", Add, true},   Subcommand{"delete", Delete, true},
+        Subcommand{"rename", Rename, true}, Subcommand{"loop", Loop, true},
     };
     if (arguments.empty()) {
         return context.UsageError("macro needs a subcommand");
@@ -316,7 +342,7 @@ int Macro(CliContext& context, std::span<const std::string> arguments) {
     if (subcommand == kSubcommands.end()) {
         return context.UsageError("unknown macro subcommand " + arguments[0]);
     }
-    auto session = OpenMacroSession(context);
+    auto session = OpenMacroSession(context, subcommand->changes);
     if (!session) {
         return kExitFailure;
     }

@@ -6,6 +6,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliPrompts.h"
+#include "cli/TerminalText.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
 #include "profiles/ProfileFiles.h"
@@ -99,18 +100,22 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
         return context.Fail(folder.status());
     }
     const std::string command = subcommand.name;
+    // Every command but list changes the folder: it is held from the first read to the last save.
+    std::optional<DataFolderLock> lock;
+    if (command != "list" && !(lock = context.LockDataFolder())) {
+        return kExitFailure;
+    }
     // The in-memory state is keymap.bin, as the program holds it after start-up.
     const auto keymapPath = *dataFolder / keymap_file::kFileName;
     auto configuration = std::make_unique<Configuration>();
     if (command == "save" || command == "load") {
-        if (auto loaded = LoadKeymapFile(keymapPath, KeymapLoadMode::Full, configuration->image,
-                                         configuration->records);
-            !loaded) {
-            return context.Fail(loaded);
+        const auto whenMissing = command == "load" ? MissingKeymap::Create : MissingKeymap::Refuse;
+        if (!context.LoadKeymap(*configuration, whenMissing, KeymapUse::Change)) {
+            return kExitFailure;
         }
     }
 
-    CliPrompts prompts(&context.out(), arguments.file ? arguments.file : arguments.exportFile, arguments.yes);
+    CliPrompts prompts(arguments.file ? arguments.file : arguments.exportFile, arguments.yes);
     ProfileManager manager(*dataFolder, configuration->image, configuration->records, prompts);
     // A loaded state is taken over as the main window does after the profile dialog.
     Status keymapSaved;
@@ -119,7 +124,7 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
 
     if (command == "list") {
         for (const auto& name : manager.list().items()) {
-            context.out() << name << '\n';
+            context.out() << Printable(name) << '\n';
         }
         if (manager.profileCount() > kMaxProfiles) {
             context.err() << "solvane-cli: note: the profile folder holds more than " << kMaxProfiles
@@ -160,7 +165,7 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
         }
     }
     if (!outcome) {
-        return prompts.messages() > 0 ? kExitFailure : context.Fail(outcome);
+        return context.Fail(outcome);
     }
     if (!keymapSaved) {
         return context.Fail(keymapSaved);
@@ -168,22 +173,24 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
     if (prompts.declined()) {
         return context.Fail(name + " not deleted: give --yes to delete it");
     }
+    const auto shown = [](const auto& text) { return Printable(std::filesystem::path(text).string()); };
     if (command == "new" || command == "copy") {
         for (const auto& added : AddedNames(before, manager.list())) {
-            context.out() << "created " << added << '\n';
+            context.out() << "created " << shown(added) << '\n';
         }
     } else if (command == "save") {
-        context.out() << "saved " << keymapPath.string() << " into " << name << '\n';
+        context.out() << "saved " << shown(keymapPath) << " into " << shown(name) << '\n';
         if (arguments.exportFile) {
-            context.out() << "exported " << name << " to " << arguments.exportFile->string() << '\n';
+            context.out() << "exported " << shown(name) << " to " << shown(*arguments.exportFile) << '\n';
         }
     } else if (command == "load") {
-        context.out() << "loaded " << arguments.file->string() << " into " << name << " and "
-                      << keymapPath.string() << '\n';
+        context.out() << "loaded " << shown(*arguments.file) << " into " << shown(name) << " and "
+                      << shown(keymapPath) << '\n';
     } else if (command == "delete") {
-        context.out() << "deleted " << name << '\n';
+        context.out() << "deleted " << shown(name) << '\n';
     } else if (command == "rename") {
-        context.out() << "renamed " << name << " to " << ProfileNameFromTyped(arguments.names[1]) << '\n';
+        context.out() << "renamed " << shown(name) << " to " << shown(ProfileNameFromTyped(arguments.names[1]))
+                      << '\n';
     }
     return kExitOk;
 }
@@ -212,7 +219,8 @@ constexpr std::array kCommands{
                "  list                          list the profiles\n"
                "  new                           create the next free Profile00N\n"
                "  copy NAME                     copy a profile as \"复制 NAME\"\n"
-               "  save NAME [--export FILE]     save keymap.bin into the profile (and into FILE)\n"
+               "  save NAME [--export FILE]     save keymap.bin into the profile (and into FILE,\n"
+               "                                which is new or a profile file)\n"
                "  load NAME --file FILE         load FILE into keymap.bin and into the profile\n"
                "  delete NAME --yes             delete the profile (the last one is kept)\n"
                "  rename OLD NEW                rename a profile; a profile named NEW is replaced\n",

@@ -5,11 +5,22 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "common/Result.h"
 
 namespace solvane {
+
+// A failure about a file: the detail, and its message in English ("cannot write PATH: why").
+Status FileFailureStatus(FileFailure failure);
+// The English "why" of a file failure ("No space left on device", "it is a FIFO, not a regular
+// file").
+std::string FileFailureReason(const FileFailure& failure);
+// A failure the platform's error number `error` explains.
+Status SystemFileFailure(const std::filesystem::path& path, FileFailure::Action action, int error);
+// Something other than a regular file (of file mode `mode`) stands at `path`.
+Status NotRegularFileFailure(const std::filesystem::path& path, FileFailure::Action action, unsigned mode);
 
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
 // `path`, so a crash or a full disk leaves either the old or the new file, never a mix.
@@ -22,7 +33,8 @@ using FlushToDisk = int (*)(int fd);
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                            FlushToDisk flush);
 
-// Reads at most `maxBytes` from `path`; a longer file yields its first `maxBytes` bytes.
+// Reads at most `maxBytes` from `path`; a longer file yields its first `maxBytes` bytes. Only a
+// regular file is read: a FIFO, a device or a folder is refused without waiting on it.
 Result<std::vector<std::uint8_t>> ReadFileBounded(const std::filesystem::path& path,
                                                    std::size_t maxBytes);
 
@@ -30,5 +42,22 @@ Result<std::vector<std::uint8_t>> ReadFileBounded(const std::filesystem::path& p
 // that exists and cannot be read is a failure.
 Result<std::optional<std::vector<std::uint8_t>>> ReadFileIfPresent(const std::filesystem::path& path,
                                                                     std::size_t maxBytes);
+
+// Whether a save may replace what is at `path`: nothing, a regular file, or a link to one (the
+// link is replaced, never written through). Anything else (a FIFO, a device, a folder) is
+// refused with a message naming it. WriteFileAtomically asks this itself.
+Status CheckReplaceable(const std::filesystem::path& path);
+
+// What a file of ours looks like: its size and its first bytes (at most `kRecognisedHeadBytes`).
+inline constexpr std::size_t kRecognisedHeadBytes = 64;
+using FileRecogniser = bool (*)(std::uintmax_t size, std::span<const std::uint8_t> head);
+// Like CheckReplaceable, and an existing file must also be one `isOurs` recognises; `what` names
+// the kind of file in the refusal ("a profile").
+Status CheckReplaceableOwnFile(const std::filesystem::path& path, FileRecogniser isOurs,
+                               std::string_view what);
+
+// Whether files can be created in `folder`: one is made and removed again. Checked before an
+// operation that would be half done if its save failed.
+Status CheckFolderWritable(const std::filesystem::path& folder);
 
 }  // namespace solvane

@@ -30,7 +30,8 @@ Result<std::filesystem::path> ChooseDataFolder(const DataFolderSources& sources)
     if (auto dir = NonEmpty(sources.solvaneDataDir)) {
         return std::filesystem::path(*dir);
     }
-    if (auto xdg = NonEmpty(sources.xdgDataHome)) {
+    // The XDG rules: a relative $XDG_DATA_HOME is invalid and ignored.
+    if (auto xdg = NonEmpty(sources.xdgDataHome); xdg && std::filesystem::path(*xdg).is_absolute()) {
         return std::filesystem::path(*xdg) / "solvane";
     }
     if (auto home = NonEmpty(sources.home)) {
@@ -56,8 +57,9 @@ Result<std::filesystem::path> PrepareDataFolder(const DataFolderSources& sources
     std::error_code error;
     std::filesystem::create_directories(folder.value(), error);
     if (error) {
-        return Status{ErrorCode::FileError,
-                      "cannot create data folder " + folder->string() + ": " + error.message()};
+        return Status{ErrorCode::FileError, "cannot create data folder " + folder->string() + ": " + error.message(),
+                      FileFailure{FileFailure::Action::CreateFolder, FileFailure::Reason::System, folder->string(),
+                                  error.value()}};
     }
     return folder;
 }

@@ -16,8 +16,8 @@ struct DataFolderSources {
     std::optional<std::string> home;            // $HOME
 };
 
-// The first non-empty source wins: option, $SOLVANE_DATA_DIR, $XDG_DATA_HOME/solvane,
-// $HOME/.local/share/solvane.
+// The first non-empty source wins: option, $SOLVANE_DATA_DIR, $XDG_DATA_HOME/solvane (only when
+// it is absolute), $HOME/.local/share/solvane.
 Result<std::filesystem::path> ChooseDataFolder(const DataFolderSources& sources);
 
 // The sources as this process's environment gives them (the option left empty).

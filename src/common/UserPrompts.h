@@ -1,9 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "common/Result.h"
 
 namespace solvane {
 
@@ -35,8 +39,17 @@ public:
     virtual void ShowMessage(std::string_view caption, std::string_view text) = 0;
     // A question with OK and Cancel; true for OK.
     virtual bool AskOkCancel(std::string_view caption, std::string_view text) = 0;
+    // A question with the buttons `buttons`, the first the default; the index of the one chosen.
+    // Closing the question without a button chooses the last.
+    virtual std::size_t AskChoice(std::string_view caption, std::string_view text,
+                                  std::span<const std::string_view> buttons) = 0;
     // A file or folder dialog; the chosen path, or nothing when the user cancelled.
     virtual std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request) = 0;
+    // A failure: `headline` says what did not happen, then why. The desktop words the why in the
+    // interface's language; this default shows the failure's own message.
+    virtual void ShowFailure(std::string_view caption, std::string_view headline, const Status& failure) {
+        ShowMessage(caption, std::string(headline) + failure.message());
+    }
 };
 
 }  // namespace solvane

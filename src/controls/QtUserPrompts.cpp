@@ -1,8 +1,17 @@
 #include "controls/QtUserPrompts.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/SourceText.h"
+#include "qt/FailureText.h"
+#include "qt/Translation.h"
 
 namespace solvane {
 namespace {
@@ -22,6 +31,20 @@ std::optional<std::filesystem::path> ToPath(const QString& chosen) {
     return std::filesystem::path(chosen.toStdU16String()).make_preferred();
 }
 
+constexpr char kTextContext[] = "solvane::QtUserPrompts";
+constexpr std::string_view kOk = SOLVANE_TR_NOOP("solvane::QtUserPrompts", "确定");
+constexpr std::string_view kCancel = SOLVANE_TR_NOOP("solvane::QtUserPrompts", "取消");
+
+// The standard buttons in the interface's language, as the rest of the box.
+void TranslateButtons(QMessageBox& box) {
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+        ok->setText(Translated(kTextContext, kOk));
+    }
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
+        cancel->setText(Translated(kTextContext, kCancel));
+    }
+}
+
 }  // namespace
 
 QWidget* QtUserPrompts::Parent() const {
@@ -36,14 +59,40 @@ QWidget* QtUserPrompts::Parent() const {
 
 void QtUserPrompts::ShowMessage(std::string_view caption, std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, Parent());
+    TranslateButtons(box);
+    box.exec();
+}
+
+void QtUserPrompts::ShowFailure(std::string_view caption, std::string_view headline, const Status& failure) {
+    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(headline) + FailureText(failure),
+                    QMessageBox::Ok, Parent());
+    TranslateButtons(box);
     box.exec();
 }
 
 bool QtUserPrompts::AskOkCancel(std::string_view caption, std::string_view text) {
     QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text),
                     QMessageBox::Ok | QMessageBox::Cancel, Parent());
+    TranslateButtons(box);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
+}
+
+std::size_t QtUserPrompts::AskChoice(std::string_view caption, std::string_view text,
+                                     std::span<const std::string_view> buttons) {
+    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text), QMessageBox::NoButton, Parent());
+    std::vector<QAbstractButton*> added;
+    for (const std::string_view button : buttons) {
+        added.push_back(box.addButton(FromUtf8(button), QMessageBox::ActionRole));
+    }
+    if (added.empty()) {
+        return 0;
+    }
+    box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+    box.setEscapeButton(added.back());
+    box.exec();
+    const auto chosen = std::find(added.begin(), added.end(), box.clickedButton());
+    return chosen == added.end() ? added.size() - 1 : static_cast<std::size_t>(chosen - added.begin());
 }
 
 std::optional<std::filesystem::path> QtUserPrompts::ChooseFile(const FileDialogRequest& request) {

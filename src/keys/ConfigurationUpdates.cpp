@@ -29,10 +29,14 @@ Status CompleteMacroEditing(const MacroStore& macros, Configuration& configurati
     return keymap ? macroFile : keymap;
 }
 
-Status FactoryResetRecords(Configuration& configuration, const std::filesystem::path& keymapPath) {
+void ResetRecords(Configuration& configuration) {
     configuration.marks.fill(0);
     std::ranges::fill(configuration.image.keyEnableBitmap(), 0xFF);
     ClearRecords(configuration.records);
+}
+
+Status FactoryResetRecords(Configuration& configuration, const std::filesystem::path& keymapPath) {
+    ResetRecords(configuration);
     return SaveKeymap(configuration, keymapPath);
 }
 

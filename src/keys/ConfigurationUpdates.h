@@ -22,7 +22,8 @@ Status CompleteMacroEditing(const MacroStore& macros, Configuration& configurati
                             const std::filesystem::path& macroPath);
 
 // The record part of a factory reset: marks cleared, every key enabled, every record emptied
-// but for its default code, and keymap.bin saved.
+// but for its default code; then keymap.bin saved.
+void ResetRecords(Configuration& configuration);
 Status FactoryResetRecords(Configuration& configuration, const std::filesystem::path& keymapPath);
 
 }  // namespace solvane

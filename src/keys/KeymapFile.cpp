@@ -30,12 +30,16 @@ Status LoadKeymapFile(const std::filesystem::path& path, KeymapLoadMode mode, De
     return Status::Ok();
 }
 
-Status SaveKeymapFile(const std::filesystem::path& path, const DeviceImage& image,
-                      const RecordTable& records) {
+std::vector<std::uint8_t> KeymapFileBytes(const DeviceImage& image, const RecordTable& records) {
     std::vector<std::uint8_t> bytes(keymap_file::kSize);
     std::copy(image.bytes().begin(), image.bytes().end(), bytes.begin());
     std::memcpy(bytes.data() + keymap_file::kRecordsOffset, records.data(), sizeof(RecordTable));
-    return WriteFileAtomically(path, bytes);
+    return bytes;
+}
+
+Status SaveKeymapFile(const std::filesystem::path& path, const DeviceImage& image,
+                      const RecordTable& records) {
+    return WriteFileAtomically(path, KeymapFileBytes(image, records));
 }
 
 Status LoadKeymapAtStartUp(const std::filesystem::path& path, DeviceImage& image,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <vector>
 
 #include "common/Result.h"
 #include "keys/KeyAssignment.h"
@@ -30,6 +31,9 @@ enum class KeymapLoadMode {
 // reported and left alone, and nothing in memory changes.
 Status LoadKeymapFile(const std::filesystem::path& path, KeymapLoadMode mode, DeviceImage& image,
                       RecordTable& records);
+
+// The file's bytes for the image and the records.
+std::vector<std::uint8_t> KeymapFileBytes(const DeviceImage& image, const RecordTable& records);
 
 // Replaces the file atomically with the image and the records.
 Status SaveKeymapFile(const std::filesystem::path& path, const DeviceImage& image,

@@ -71,4 +71,9 @@ void ApplyWinLockToBitmap(DeviceImage& image) {
     }
 }
 
+DeviceImage AsSent(DeviceImage image) {
+    ApplyWinLockToBitmap(image);
+    return image;
+}
+
 }  // namespace solvane

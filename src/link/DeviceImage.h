@@ -104,5 +104,7 @@ std::uint8_t WinLockFromBitmap(std::span<const std::uint8_t, image::kKeyEnableBi
 
 // Applies winLockOn to the Windows key's bitmap byte, as done before the bitmap is written.
 void ApplyWinLockToBitmap(DeviceImage& image);
+// The image as WriteAll sends it: the Windows-key lock applied.
+DeviceImage AsSent(DeviceImage image);
 
 }  // namespace solvane

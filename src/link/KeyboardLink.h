@@ -66,8 +66,9 @@ public:
     void Pause(int milliseconds) const;
 
     // Held for the length of a transfer sequence, so a transfer started by the user waits for
-    // one that is still running on another thread.
-    std::unique_lock<std::mutex> LockForSequence() { return std::unique_lock(m_sequenceMutex); }
+    // one that is still running on another thread. A sequence made of sequences (a write and the
+    // read that verifies it) holds it across both.
+    std::unique_lock<std::recursive_mutex> LockForSequence() { return std::unique_lock(m_sequenceMutex); }
 
 private:
     static Status LostKeyboard(const char* what, const Status& reason);
@@ -84,7 +85,7 @@ private:
     std::string m_keyboardPath;
     HidHandle m_keyboardHandle = kNoHandle;
     FirmwareVersion m_firmwareVersion;
-    std::mutex m_sequenceMutex;
+    std::recursive_mutex m_sequenceMutex;
 };
 
 }  // namespace solvane

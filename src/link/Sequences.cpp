@@ -88,6 +88,14 @@ Status ReadAll(KeyboardLink& link, DeviceImage& image) {
     });
 }
 
+Status ReadStoredFields(KeyboardLink& link, DeviceImage& image) {
+    auto lock = link.LockForSequence();
+    return RunSteps({
+        [&] { return ReadSettingsAndKeyMap(link, image); },
+        [&] { return ReadMacroBlocks(link, image, false); },
+    });
+}
+
 Status WriteAll(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
     if (!link.IsOpen()) {
@@ -118,15 +126,6 @@ Status WriteAll(KeyboardLink& link, DeviceImage& image) {
             return Status::Ok();
         },
     });
-}
-
-Status WriteAllConfirmed(KeyboardLink& link, DeviceImage& image) {
-    if (auto status = WriteAll(link, image); !status) {
-        return status;
-    }
-    auto lock = link.LockForSequence();
-    DeviceImage scratch = image;
-    return GetGameMode(link, scratch);
 }
 
 Status FactoryResetSequence(KeyboardLink& link) {

@@ -10,8 +10,11 @@
 namespace solvane {
 namespace {
 
-Status FileStatus(std::string_view text, const std::filesystem::path& path, const std::error_code& error) {
-    return {ErrorCode::FileError, std::string(text) + path.string() + ": " + error.message()};
+// `text` starts the message; the detail names what was done to `path`.
+Status FileStatus(FileFailure::Action action, std::string_view text, const std::filesystem::path& path,
+                  const std::error_code& error) {
+    return {ErrorCode::FileError, std::string(text) + path.string() + ": " + error.message(),
+            FileFailure{action, FileFailure::Reason::System, path.string(), error.value()}};
 }
 
 }  // namespace
@@ -25,7 +28,7 @@ Result<std::filesystem::path> PrepareProfileFolder(const std::filesystem::path& 
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        return FileStatus("cannot create the profile folder ", folder, error);
+        return FileStatus(FileFailure::Action::CreateFolder, "cannot create the profile folder ", folder, error);
     }
     return folder;
 }
@@ -56,6 +59,13 @@ Status ReadProfileFile(const std::filesystem::path& path, DeviceImage& image, Re
     return Status::Ok();
 }
 
+Status CheckExportTarget(const std::filesystem::path& path) {
+    constexpr FileRecogniser isProfile = [](std::uintmax_t size, std::span<const std::uint8_t>) {
+        return size == image::kSize || size == keymap_file::kSize;
+    };
+    return CheckReplaceableOwnFile(path, isProfile, "a profile");
+}
+
 std::error_code RemoveFile(const std::filesystem::path& path) {
     std::error_code error;
     std::filesystem::remove(path, error);
@@ -70,16 +80,25 @@ Status RemoveProfileFile(const std::filesystem::path& path, const RemoveFileFunc
         error = remove(path);
     }
     if (error && error != std::errc::no_such_file_or_directory) {
-        return FileStatus("cannot delete ", path, error);
+        return FileStatus(FileFailure::Action::Delete, "cannot delete ", path, error);
     }
     return Status::Ok();
 }
 
 Status MoveProfileFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const std::string renaming = "cannot rename " + from.string() + " to ";
+    if (Status replaceable = CheckReplaceable(to); !replaceable) {
+        if (!replaceable.file()) {
+            return replaceable;
+        }
+        FileFailure failure = *replaceable.file();
+        failure.action = FileFailure::Action::Rename;
+        return {replaceable.code(), renaming + to.string() + ": " + FileFailureReason(failure), failure};
+    }
     std::error_code error;
     std::filesystem::rename(from, to, error);
     if (error) {
-        return FileStatus("cannot rename " + from.string() + " to ", to, error);
+        return FileStatus(FileFailure::Action::Rename, renaming, to, error);
     }
     return Status::Ok();
 }

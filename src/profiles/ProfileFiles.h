@@ -29,6 +29,10 @@ Result<std::vector<std::uint8_t>> ReadProfileForCopy(const std::filesystem::path
 // else is refused and nothing changes.
 Status ReadProfileFile(const std::filesystem::path& path, DeviceImage& image, RecordTable& records);
 
+// Whether a profile may be exported to `path`: nothing is there yet, or a profile file is (of a
+// profile's two sizes). Anything else is someone else's file and is refused.
+Status CheckExportTarget(const std::filesystem::path& path);
+
 // Removes one file; an error code when it could not.
 using RemoveFileFunction = std::function<std::error_code(const std::filesystem::path&)>;
 std::error_code RemoveFile(const std::filesystem::path& path);
@@ -38,7 +42,7 @@ std::error_code RemoveFile(const std::filesystem::path& path);
 inline constexpr int kProfileRemoveRetries = 10;
 Status RemoveProfileFile(const std::filesystem::path& path, const RemoveFileFunction& remove = RemoveFile);
 
-// Renames a profile file, replacing a file that has the new name.
+// Renames a profile file, replacing a regular file that has the new name.
 Status MoveProfileFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace solvane

@@ -113,7 +113,7 @@ Status ProfileManager::Refuse(std::string_view message) {
 }
 
 Status ProfileManager::ReportFailure(std::string_view message, const Status& failure) {
-    m_prompts.ShowMessage(profile_text::kCaption, std::string(message) + failure.message() + "\n");
+    m_prompts.ShowFailure(profile_text::kCaption, message, failure);
     return failure;
 }
 
@@ -128,9 +128,24 @@ FileDialogRequest ProfileManager::DialogRequest(FileDialogMode mode) const {
     return request;
 }
 
+Result<std::optional<DataFolderLock>> ProfileManager::LockFolder() const {
+    if (!m_lockWaiting) {
+        return std::optional<DataFolderLock>();
+    }
+    auto lock = DataFolderLock::Acquire(m_dataFolder, *m_lockWaiting);
+    if (!lock) {
+        return lock.status();
+    }
+    return std::optional<DataFolderLock>(std::move(lock.value()));
+}
+
 Status ProfileManager::OnProfileNew() {
     if (m_list.size() >= kMaxProfiles) {
         return Refuse(profile_text::kTooManyProfiles);
+    }
+    const auto lock = LockFolder();
+    if (!lock) {
+        return ReportFailure({}, lock.status());
     }
     // A new profile holds a zeroed DeviceImage and no records.
     return CreateProfile(MakeDefaultProfileName(), std::vector<std::uint8_t>(image::kSize, 0));
@@ -143,6 +158,10 @@ Status ProfileManager::OnProfileCopy() {
     }
     if (m_list.size() >= kMaxProfiles) {
         return {ErrorCode::InvalidArgument, "no room for a copy: six profiles are listed"};
+    }
+    const auto lock = LockFolder();
+    if (!lock) {
+        return ReportFailure({}, lock.status());
     }
     auto source = ReadProfileForCopy(ProfilePath(*name));
     if (!source) {
@@ -167,13 +186,21 @@ Status ProfileManager::OnProfileSave() {
         return Refuse(profile_text::kSelectToSave);
     }
     const auto exportPath = m_prompts.ChooseFile(DialogRequest(FileDialogMode::Save));
+    const auto lock = LockFolder();
+    if (!lock) {
+        return ReportFailure({}, lock.status());
+    }
     // The selected profile receives the state whether or not the user also exported it.
     Status outcome = SaveKeymapFile(m_pathTable.at(*selected), m_image, m_records);
     if (!outcome) {
         outcome = ReportFailure(profile_text::kCannotWrite, outcome);
     }
     if (exportPath) {
-        if (Status exported = SaveKeymapFile(*exportPath, m_image, m_records); !exported) {
+        Status exported = CheckExportTarget(*exportPath);
+        if (exported) {
+            exported = SaveKeymapFile(*exportPath, m_image, m_records);
+        }
+        if (!exported) {
             outcome = ReportFailure(profile_text::kCannotWrite, exported);
         }
     }
@@ -188,6 +215,10 @@ Status ProfileManager::OnProfileLoad() {
     const auto chosen = m_prompts.ChooseFile(DialogRequest(FileDialogMode::Open));
     if (!chosen) {
         return Status::Ok();  // cancelled: the profile keeps what it holds
+    }
+    const auto lock = LockFolder();
+    if (!lock) {
+        return ReportFailure({}, lock.status());
     }
     if (Status read = ReadProfileFile(*chosen, m_image, m_records); !read) {
         return read.code() == ErrorCode::InvalidArgument
@@ -211,7 +242,8 @@ Status ProfileManager::OnProfileDelete() {
     }
     Status removed;
     if (m_prompts.AskOkCancel(profile_text::kCaption, profile_text::kConfirmDelete)) {
-        removed = RemoveProfileFile(m_pathTable.at(*selected));
+        const auto lock = LockFolder();
+        removed = lock ? RemoveProfileFile(m_pathTable.at(*selected)) : lock.status();
     }
     RefreshProfiles();
     return removed ? removed : ReportFailure(profile_text::kCannotDelete, removed);
@@ -236,9 +268,10 @@ Status ProfileManager::OnProfileRenamed(std::size_t editStartIndex) {
         return Status::Ok();
     }
     // An existing profile of the new name is replaced.
-    Status moved = MoveProfileFile(oldPath, newPath);
+    const auto lock = LockFolder();
+    Status moved = lock ? MoveProfileFile(oldPath, newPath) : lock.status();
     if (!moved) {
-        m_prompts.ShowMessage(profile_text::kApplicationTitle, profile_text::kFail);
+        m_prompts.ShowFailure(profile_text::kApplicationTitle, std::string(profile_text::kFail) + "\n", moved);
     }
     RefreshProfiles();
     return moved;

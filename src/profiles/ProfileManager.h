@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "common/DataFolderLock.h"
 #include "common/Result.h"
 #include "keys/KeyAssignment.h"
 #include "link/DeviceImage.h"
@@ -36,6 +38,9 @@ public:
     // What a copy's name starts with (profile_text::kCopyPrefix unless a window says otherwise,
     // in the interface's language).
     void setCopyPrefix(std::string prefix) { m_copyPrefix = std::move(prefix); }
+    // Each command holds the data folder's lock around its file operations, waiting as
+    // `waiting` says; for owners that do not hold it around the whole command themselves.
+    void setFolderLock(LockWaiting waiting) { m_lockWaiting = std::move(waiting); }
 
     const std::filesystem::path& profileFolder() const { return m_profileFolder; }
     ProfileList& list() { return m_list; }
@@ -76,6 +81,8 @@ private:
     Status Refuse(std::string_view message);
     Status ReportFailure(std::string_view message, const Status& failure);
     FileDialogRequest DialogRequest(FileDialogMode mode) const;
+    // The folder's lock when the owner asked for it (see setFolderLock), else nothing.
+    Result<std::optional<DataFolderLock>> LockFolder() const;
 
     std::filesystem::path m_dataFolder;
     std::filesystem::path m_profileFolder;
@@ -84,6 +91,7 @@ private:
     UserPrompts& m_prompts;
     std::function<void()> m_afterLoad;
     std::string m_copyPrefix{profile_text::kCopyPrefix};
+    std::optional<LockWaiting> m_lockWaiting;
 
     ProfileList m_list;
     ProfilePathTable m_pathTable;

@@ -38,12 +38,19 @@ QString TranslatedMessage(const char* context, std::string_view message) {
     if (whole != QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()))) {
         return whole;
     }
-    // Each line with its line feed, as the program's texts end in one.
+    // Each line with its line feed, as the program's texts end in one; else without it, for a
+    // text that is one line by itself and has a reason put after it.
     QString translated;
     for (std::size_t from = 0; from < message.size();) {
         const std::size_t feed = message.find('\n', from);
         const std::size_t end = feed == std::string_view::npos ? message.size() : feed + 1;
-        translated += Translated(context, message.substr(from, end - from));
+        const std::string_view line = message.substr(from, end - from);
+        const QString source = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        QString shown = Translated(context, line);
+        if (shown == source && line.ends_with('\n')) {
+            shown = Translated(context, line.substr(0, line.size() - 1)) + u'\n';
+        }
+        translated += shown;
         from = end;
     }
     return translated;

@@ -23,8 +23,8 @@ QString Translated(const char* context, std::u16string_view source);
 
 // A message in the interface's language. A message may carry, after the program's own text, a
 // reason from elsewhere (the system's error text, a file name) on lines of its own: one that
-// has no translation as a whole is translated line by line, and lines without one stay as they
-// are.
+// has no translation as a whole is translated line by line (a line with its line feed, else
+// without it), and lines without one stay as they are.
 QString TranslatedMessage(const char* context, std::string_view message);
 
 // The program's translations: translations/solvane_<code>.qm in its folder (in a build tree,

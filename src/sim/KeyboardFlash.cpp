@@ -76,6 +76,14 @@ Status SaveFlashFile(const std::filesystem::path& path, const KeyboardFlash& fla
     return WriteFileAtomically(path, SerializeFlash(flash));
 }
 
+Status CheckFlashFileReplaceable(const std::filesystem::path& path) {
+    constexpr FileRecogniser isStateFile = [](std::uintmax_t size, std::span<const std::uint8_t> head) {
+        return size == 0 || (head.size() >= flash_file::kMagic.size() &&
+                             std::equal(flash_file::kMagic.begin(), flash_file::kMagic.end(), head.begin()));
+    };
+    return CheckReplaceableOwnFile(path, isStateFile, "a virtual keyboard state file");
+}
+
 Result<KeyboardFlash> LoadFlashFile(const std::filesystem::path& path) {
     auto bytes = ReadFileBounded(path, flash_file::kSize + 1);
     if (!bytes) {

@@ -57,4 +57,9 @@ Result<KeyboardFlash> DeserializeFlash(std::span<const std::uint8_t> bytes);
 Status SaveFlashFile(const std::filesystem::path& path, const KeyboardFlash& flash);
 Result<KeyboardFlash> LoadFlashFile(const std::filesystem::path& path);
 
+// Whether the state file at `path` may be written: missing, empty, or a state file (perhaps a
+// damaged one: it starts with the magic). Anything else is someone else's file, and the refusal
+// says so.
+Status CheckFlashFileReplaceable(const std::filesystem::path& path);
+
 }  // namespace solvane

@@ -8,8 +8,8 @@ KeyboardVendorFunction::KeyboardVendorFunction(VirtualKeyboard& keyboard, TraceS
     : m_keyboard(keyboard), m_trace(std::move(trace)), m_traced(m_keyboard, m_trace) {}
 
 void KeyboardVendorFunction::Connect() {
-    const Result<HidHandle> opened = m_keyboard.Open(VirtualKeyboard::KeyboardInterfacePath());
-    m_handle = opened ? opened.value() : kNoHandle;
+    const auto opened = m_keyboard.Open(VirtualKeyboard::KeyboardInterfacePath());
+    m_handle = opened ? opened.value() : kNoHandle;  // an unplugged keyboard answers nothing
 }
 
 void KeyboardVendorFunction::ClearUnplugRequest() {
@@ -27,7 +27,7 @@ bool KeyboardVendorFunction::SetReport(HidReportType type, std::uint8_t id, std:
     if (type == HidReportType::Feature) {
         FeatureReport report{};
         std::copy_n(data.begin(), std::min(data.size(), kReplySize), report.begin() + 1);
-        // Whether the keyboard took it shows in the trace; the bus acknowledges it either way.
+        // Ignored: whether the keyboard took it shows in the trace; the bus acknowledges it either way.
         static_cast<void>(m_traced.SetFeature(m_handle, report));
     }
     return true;
@@ -52,8 +52,7 @@ bool KeyboardVendorFunction::Output(std::span<const std::uint8_t> data) {
     }
     DataReport report{};
     std::copy_n(data.begin(), std::min(data.size(), kDataPayloadSize), report.begin() + kDataPayloadOffset);
-    // As with feature reports: the trace shows whether the keyboard took it.
-    static_cast<void>(m_traced.WriteReport(m_handle, report));
+    static_cast<void>(m_traced.WriteReport(m_handle, report));  // ignored: the trace shows it
     return true;
 }
 

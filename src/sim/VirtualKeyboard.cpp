@@ -35,13 +35,26 @@ VirtualKeyboard::VirtualKeyboard(VirtualKeyboardOptions options)
         {{InterfacePath(kOtherVendorId, kOtherProductId, 0), kOtherVendorId, kOtherProductId, 0}, true, false},
         {{KeyboardInterfacePath(), KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID, KEYBOARD_INTERFACE_NUMBER}, true, true},
     };
-    if (m_options.stateFile && std::filesystem::exists(*m_options.stateFile)) {
+    for (const SimFault& fault : m_options.faults) {
+        SwitchOn(fault);
+    }
+    if (!m_options.stateFile) {
+        return;
+    }
+    // Someone else's file (a typo on the command line) is never written over.
+    m_stateFileRefusal = CheckFlashFileReplaceable(*m_options.stateFile);
+    if (!m_stateFileRefusal.ok()) {
+        m_stateFileStatus = m_stateFileRefusal;
+        return;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(*m_options.stateFile, error)) {
         auto loaded = LoadFlashFile(*m_options.stateFile);
         if (loaded) {
             m_flash = loaded.value();
         } else {
-            // Start from the factory state rather than from a file we do not understand; the
-            // file is left as it is until the flash changes.
+            // Start from the factory state rather than from a damaged file; the file is left as
+            // it is until the flash changes.
             m_stateFileStatus = loaded.status();
         }
     }
@@ -111,6 +124,7 @@ Status VirtualKeyboard::SetFeature(HidHandle handle, const FeatureReport& report
     if (IsKeyboardHandle(handle) && !m_silent) {
         Execute(report);
     }
+    CountReport();
     return Status::Ok();
 }
 
@@ -131,6 +145,7 @@ Status VirtualKeyboard::GetFeature(HidHandle handle, FeatureReport& report) {
         FillGarbage(m_reply);
     }
     std::copy(m_reply.begin(), m_reply.end(), report.begin() + 1);
+    CountReport();
     return Status::Ok();
 }
 
@@ -142,6 +157,7 @@ Status VirtualKeyboard::WriteReport(HidHandle handle, const DataReport& report) 
     if (IsKeyboardHandle(handle) && !m_silent) {
         TakeOutput(report);
     }
+    CountReport();
     return Status::Ok();
 }
 
@@ -156,6 +172,7 @@ Status VirtualKeyboard::ReadReport(HidHandle handle, DataReport& report, int tim
             report = m_input.front();
             m_input.pop_front();
             ++m_inputDelivered;
+            CountReport();
             return Status::Ok();
         }
     }
@@ -290,6 +307,9 @@ void VirtualKeyboard::TakeOutput(const DataReport& report) {
         case PendingWrite::MacroBlock:
             std::copy(m_pendingBytes.begin(), m_pendingBytes.end(),
                       m_flash.macroBlocks[m_pendingBlock].begin());
+            if (m_corruptMacroBlock == m_pendingBlock) {
+                m_flash.macroBlocks[m_pendingBlock][0] ^= 0xFF;
+            }
             break;
         case PendingWrite::None:
             break;
@@ -301,7 +321,7 @@ void VirtualKeyboard::TakeOutput(const DataReport& report) {
 
 void VirtualKeyboard::CommitFlash() {
     if (m_options.stateFile) {
-        m_lastSaveStatus = SaveFlashFile(*m_options.stateFile, m_flash);
+        m_lastSaveStatus = m_stateFileRefusal.ok() ? SaveFlashFile(*m_options.stateFile, m_flash) : m_stateFileRefusal;
     }
 }
 
@@ -334,10 +354,23 @@ void VirtualKeyboard::setInterfaces(std::vector<VirtualInterface> interfaces) {
 
 void VirtualKeyboard::setUnplugged(bool on) {
     std::scoped_lock lock(m_mutex);
-    m_unplugged = on;
     if (on) {
-        m_openHandles.clear();
-        m_input.clear();
+        Unplug();
+    } else {
+        m_unplugged = false;
+    }
+}
+
+void VirtualKeyboard::Unplug() {
+    m_unplugged = true;
+    m_openHandles.clear();
+    m_input.clear();
+    m_reportsBeforeUnplug.reset();
+}
+
+void VirtualKeyboard::CountReport() {
+    if (m_reportsBeforeUnplug && (*m_reportsBeforeUnplug)-- == 1) {
+        Unplug();
     }
 }
 
@@ -355,6 +388,28 @@ void VirtualKeyboard::setInputReportLimit(std::optional<std::size_t> count) {
     std::scoped_lock lock(m_mutex);
     m_inputLimit = count;
     m_inputDelivered = 0;
+}
+
+void VirtualKeyboard::setUnplugAfterReports(std::optional<std::size_t> count) {
+    std::scoped_lock lock(m_mutex);
+    m_reportsBeforeUnplug = count;
+    if (count == 0u) {
+        Unplug();
+    }
+}
+
+void VirtualKeyboard::setCorruptMacroBlock(std::optional<std::size_t> block) {
+    std::scoped_lock lock(m_mutex);
+    m_corruptMacroBlock = block;
+}
+
+void VirtualKeyboard::SwitchOn(const SimFault& fault) {
+    switch (fault.kind) {
+        case SimFault::Kind::Silent: setSilent(true); break;
+        case SimFault::Kind::Garbage: setGarbage(true); break;
+        case SimFault::Kind::UnplugAfter: setUnplugAfterReports(fault.count); break;
+        case SimFault::Kind::CorruptMacroBlock: setCorruptMacroBlock(fault.count); break;
+    }
 }
 
 }  // namespace solvane

@@ -15,6 +15,7 @@
 #include "link/HidTransport.h"
 #include "link/Pause.h"
 #include "sim/KeyboardFlash.h"
+#include "sim/SimFault.h"
 
 namespace solvane {
 
@@ -27,12 +28,14 @@ struct VirtualInterface {
 
 struct VirtualKeyboardOptions {
     // When set, the flash is loaded from this file (factory state when it is missing) and
-    // rewritten after every command that changes it.
+    // rewritten after every command that changes it; a file that is no state file is left alone.
     std::optional<std::filesystem::path> stateFile;
     // What the keyboard's key map holds after a factory reset.
     KeyMapBlock factoryKeyMap = FactoryKeyMap;
     // Waits out a read time-out; the default sleeps, tests record instead.
     PauseFunction waitForTimeout = SleepPause;
+    // Switched on from the start.
+    std::vector<SimFault> faults;
 };
 
 // A keyboard in software that answers the protocol like the real one: it keeps a flash,
@@ -53,6 +56,8 @@ public:
 
     // Why the state file could not be used when it was loaded (Ok when it was fine or absent).
     const Status& stateFileStatus() const { return m_stateFileStatus; }
+    // Why the state file is never written: it is not one (Ok when it may be written).
+    const Status& stateFileRefusal() const { return m_stateFileRefusal; }
     // Why the last rewrite of the state file failed (Ok when it succeeded).
     Status lastSaveStatus() const;
 
@@ -69,6 +74,11 @@ public:
     void setGarbage(bool on);    // replies and input reports carry random bytes
     // Input reports after the first `count` delivered are lost (nullopt: none is lost).
     void setInputReportLimit(std::optional<std::size_t> count);
+    // Unplugged once `count` more reports (feature or data, either way) have passed; nullopt: never.
+    void setUnplugAfterReports(std::optional<std::size_t> count);
+    // Macro block `block` is stored with its first byte inverted; nullopt: every block is whole.
+    void setCorruptMacroBlock(std::optional<std::size_t> block);
+    void SwitchOn(const SimFault& fault);
 
 private:
     enum class PendingWrite { None, KeyMap, KeyEnable, MacroBlock };
@@ -81,6 +91,9 @@ private:
     void TakeOutput(const DataReport& report);
     void CommitFlash();
     void FillGarbage(std::span<std::uint8_t> bytes);
+    void Unplug();
+    // One more report has passed: counts towards an unplug that was asked for.
+    void CountReport();
 
     mutable std::mutex m_mutex;
     VirtualKeyboardOptions m_options;
@@ -89,6 +102,7 @@ private:
     HidHandle m_nextHandle = 1;
     KeyboardFlash m_flash;
     Status m_stateFileStatus;
+    Status m_stateFileRefusal;
     Status m_lastSaveStatus;
 
     FeatureReply m_reply{};
@@ -103,6 +117,8 @@ private:
     bool m_garbage = false;
     std::optional<std::size_t> m_inputLimit;
     std::size_t m_inputDelivered = 0;
+    std::optional<std::size_t> m_reportsBeforeUnplug;
+    std::optional<std::size_t> m_corruptMacroBlock;
     std::mt19937 m_random{0x5017A4Eu};
 };
 

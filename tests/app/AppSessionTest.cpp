@@ -10,6 +10,7 @@
 #include "keys/KeymapFile.h"
 #include "link/Trace.h"
 #include "sim/VirtualKeyboard.h"
+#include "support/HangGuard.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
 
@@ -25,6 +26,24 @@ protected:
                                                     AppFolders{program.path(), data.path()});
         problems = session->StartUp();
         return session;
+    }
+
+    // Start-up with the read-back taken over, as the window does it.
+    std::unique_ptr<AppSession> StartAndReadBack() {
+        auto session = Start();
+        EXPECT_TRUE(session->TakeReadBackTurn());
+        ReadBackJob job{session->configuration().image, {}, {}};
+        session->RunReadBack(job);
+        session->TakeOverReadBack(job);
+        EXPECT_TRUE(session->ReadBackDone(true).saved);
+        return session;
+    }
+
+    Verified Save(AppSession& session) {
+        DeviceImage toSend = session.PrepareSave().image;
+        Verified outcome = session.RunSave(toSend);
+        EXPECT_TRUE(session.FinishSave(outcome));
+        return outcome;
     }
 
     void WriteVer(const std::string& text) {
@@ -48,6 +67,22 @@ TEST_F(AppSessionTest, StartUpCreatesTheDataFilesAndFindsTheKeyboard) {
     EXPECT_EQ(session->configuration().records[0].defaultCode, KeySlotTable[0].defaultCode);
     EXPECT_TRUE(session->TakeReadBackTurn());
     EXPECT_FALSE(session->TakeReadBackTurn());  // one worker per run
+}
+
+// FIFOs in place of the data files: start-up ends at once, says which files it could not use,
+// and leaves them as they are.
+TEST_F(AppSessionTest, StartUpNeverWaitsOnASpecialFile) {
+    const auto keymap = data / "keymap.bin";
+    const auto macros = data / "MacroDefine.bin";
+    ASSERT_TRUE(testing::MakeFifo(keymap));
+    ASSERT_TRUE(testing::MakeFifo(macros));
+    std::unique_ptr<AppSession> session;
+    EXPECT_FALSE(testing::GotStuckOnFifo({keymap, macros}, [&] { session = Start(); }));
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].message().find(macros.string()), std::string::npos) << problems[0].message();
+    EXPECT_NE(problems[1].message().find(keymap.string()), std::string::npos) << problems[1].message();
+    EXPECT_TRUE(std::filesystem::is_fifo(keymap));
+    EXPECT_TRUE(std::filesystem::is_fifo(macros));
 }
 
 TEST_F(AppSessionTest, ReadBackIsTakenOverAndOffersTheUpdateForOlderFirmware) {
@@ -108,7 +143,7 @@ TEST_F(AppSessionTest, TheReadBackWorkerReadsTheLightingAgainAndTheWindowSendsNo
 
 TEST_F(AppSessionTest, AfterAProfileLoadNothingIsReadAndNoUpdateOffered) {
     WriteVer("Ver: 9.9    ");
-    auto session = Start();
+    auto session = StartAndReadBack();
     const auto pausedBefore = session->pausedMs();
     session->configuration().image.setKeyResponse(9);
     const auto outcome = session->ReadBackDone(false);
@@ -116,6 +151,7 @@ TEST_F(AppSessionTest, AfterAProfileLoadNothingIsReadAndNoUpdateOffered) {
     EXPECT_FALSE(outcome.offerFirmwareUpdate);
     EXPECT_EQ(session->configuration().image.keyResponse(), 9);
     EXPECT_EQ(session->pausedMs(), pausedBefore);  // nothing was sent to the keyboard
+    EXPECT_EQ(session->PendingDifferences(), (std::vector<ImageDifference>{{ImageSection::KeyResponse, 0}}));
 }
 
 TEST_F(AppSessionTest, FactoryResetTakesTheKeyboardsValuesAndEmptiesTheRecords) {
@@ -138,14 +174,15 @@ TEST_F(AppSessionTest, FactoryResetTakesTheKeyboardsValuesAndEmptiesTheRecords) 
     for (const auto byte : c.image.keyEnableBitmap()) EXPECT_EQ(byte, 0xFF);
 }
 
-TEST_F(AppSessionTest, FactoryResetWithoutKeyboardFailsButStillResetsTheRecords) {
-    keyboard.setUnplugged(true);
+TEST_F(AppSessionTest, AFactoryResetTheKeyboardDidNotAnswerToTheEndChangesNothing) {
     auto session = Start();
-    session->configuration().records[7].kind = KIND_FUNCTION;
+    session->configuration().image.setKeyResponse(9);
+    // The reset's three reports go through; the keyboard is gone during the read after it.
+    keyboard.setUnplugAfterReports(3 + 20);
     DeviceImage readBack = session->configuration().image;
-    EXPECT_EQ(session->RunFactoryReset(readBack).code(), ErrorCode::NoKeyboard);
-    EXPECT_TRUE(session->FinishFactoryReset(readBack));
-    EXPECT_EQ(session->configuration().records[7].kind, KIND_SINGLE_KEY);
+    EXPECT_EQ(session->RunFactoryReset(readBack).code(), ErrorCode::Disconnected);
+    EXPECT_EQ(readBack, session->configuration().image);
+    EXPECT_EQ(session->Snapshots().value().size(), 0u);  // the keyboard was never read
 }
 
 TEST_F(AppSessionTest, ArrivalReconnectsOnlyWhenTheKeyboardWasAway) {
@@ -165,13 +202,113 @@ TEST_F(AppSessionTest, ArrivalReconnectsOnlyWhenTheKeyboardWasAway) {
     EXPECT_EQ(session->configuration().image.lighting().brightness, 44);
 }
 
+TEST_F(AppSessionTest, AVerifiedSaveKeepsWhatTheKeyboardHeldAndLeavesNothingPending) {
+    auto session = StartAndReadBack();
+    EXPECT_FALSE(session->HasPendingChanges());
+    EXPECT_TRUE(std::filesystem::exists(data / "history" / "keyboard.bin"));
+    const std::uint8_t before = session->configuration().image.keyResponse();
+    session->configuration().image.setKeyResponse(9);
+    EXPECT_EQ(session->PendingDifferences(), (std::vector<ImageDifference>{{ImageSection::KeyResponse, 0}}));
+
+    ASSERT_TRUE(Save(*session).ok());
+    EXPECT_EQ(keyboard.flash().keyResponse, 9);
+    EXPECT_FALSE(session->HasPendingChanges());
+    const auto snapshots = session->Snapshots().value();
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0].reason, SnapshotReason::Write);
+    EXPECT_EQ(session->LoadSnapshot(snapshots[0]).value()->image.keyResponse(), before);
+}
+
+TEST_F(AppSessionTest, ASaveTheKeyboardDidNotTakeKeepsTheConfigurationAndShowsWhatIsNotOnIt) {
+    auto session = StartAndReadBack();
+    Configuration& c = session->configuration();
+    c.image.macroBlock(3)[0] = 0x10;
+    c.image.setKeyResponse(7);
+    keyboard.setCorruptMacroBlock(3);
+    const Verified outcome = Save(*session);
+    EXPECT_EQ(outcome.status.code(), ErrorCode::VerificationMismatch);
+    EXPECT_EQ(outcome.differences, (std::vector<ImageDifference>{{ImageSection::MacroBlock, 3}}));
+    EXPECT_EQ(c.image.macroBlock(3)[0], 0x10);
+    EXPECT_EQ(c.image.keyResponse(), 7);
+    // The rest arrived; the block the keyboard mangled is still to be saved.
+    EXPECT_EQ(session->PendingDifferences(), outcome.differences);
+    keyboard.setCorruptMacroBlock(std::nullopt);
+    EXPECT_TRUE(Save(*session).ok());
+    EXPECT_FALSE(session->HasPendingChanges());
+}
+
+TEST_F(AppSessionTest, UndoPutsTheNewestSnapshotBackOnTheKeyboardAndIntoKeymap) {
+    auto session = StartAndReadBack();
+    Configuration& c = session->configuration();
+    const auto flashBefore = keyboard.flash();
+    const RecordTable recordsBefore = c.records;
+    c.records[5].kind = KIND_FUNCTION;
+    c.image.keyMapBlock()[4 * 5 + 2] = 0x3A;
+    c.image.setLighting({1, 2, 3, 4, 2});
+    ASSERT_TRUE(Save(*session).ok());
+    ASSERT_NE(keyboard.flash(), flashBefore);
+
+    auto snapshots = session->Snapshots().value();
+    auto restore = session->LoadSnapshot(snapshots.front());
+    ASSERT_TRUE(restore);
+    const Verified outcome = session->RunRestore(*restore.value());
+    ASSERT_TRUE(outcome.ok()) << outcome.status.message();
+    EXPECT_TRUE(session->FinishRestore(*restore.value(), outcome));
+    EXPECT_EQ(keyboard.flash(), flashBefore);
+    EXPECT_EQ(c.records[5].kind, recordsBefore[5].kind);
+    EXPECT_EQ(c.image.lighting().effect, flashBefore.ledEffect);
+    EXPECT_FALSE(session->HasPendingChanges());
+    DeviceImage saved;
+    RecordTable records{};
+    ASSERT_TRUE(LoadKeymapFile(data / "keymap.bin", KeymapLoadMode::Full, saved, records));
+    EXPECT_EQ(saved, c.image);
+    EXPECT_EQ(records[5].kind, recordsBefore[5].kind);
+    // What the undo replaced is a snapshot of its own, so the undo can be undone.
+    snapshots = session->Snapshots().value();
+    ASSERT_EQ(snapshots.size(), 2u);
+    EXPECT_EQ(snapshots[0].reason, SnapshotReason::Restore);
+    EXPECT_EQ(session->LoadSnapshot(snapshots[0]).value()->records[5].kind, KIND_FUNCTION);
+}
+
 TEST_F(AppSessionTest, SaveSendsTheImageWithTheLockApplied) {
     auto session = Start();
     session->configuration().image.setWinLockOn(1);
     session->configuration().image.keyEnableBitmap()[1] = 0xFF;
-    const DeviceImage toSend = session->PrepareSave();
+    const DeviceImage toSend = session->PrepareSave().image;
     EXPECT_EQ(toSend.keyEnableBitmap()[1], 0x3E);
     EXPECT_EQ(session->configuration().image.keyEnableBitmap()[1], 0x3E);
+}
+
+// "保存" never sends an image that would leave the keyboard unusable: one nothing was read into,
+// or a loaded profile that New made (all zero) or that disables every key.
+TEST_F(AppSessionTest, SaveRefusesAnImageThatWouldLeaveTheKeyboardUnusable) {
+    auto session = Start();
+    EXPECT_EQ(session->PrepareSave().problem, ImageProblem::NoKeyMap);
+    ASSERT_TRUE(session->TakeReadBackTurn());
+    ReadBackJob job{session->configuration().image, {}, {}};
+    session->RunReadBack(job);
+    session->TakeOverReadBack(job);
+    ASSERT_TRUE(session->ReadBackDone(true).saved);
+    EXPECT_TRUE(session->PrepareSave().ready());
+    std::ranges::fill(session->configuration().image.keyEnableBitmap(), 0);
+    session->configuration().image.setWinLockOn(0);
+    EXPECT_EQ(session->PrepareSave().problem, ImageProblem::EveryKeyDisabled);
+}
+
+// A save the keyboard took but could not keep (the virtual keyboard's state file on a full
+// disk) is no plain success.
+TEST_F(AppSessionTest, ASaveTheKeyboardCannotKeepIsSaid) {
+    auto session = Start();
+    bool kept = true;
+    session->setKeyboardStateCheck([&] {
+        return kept ? Status::Ok() : Status{ErrorCode::FileError, "cannot write kb.state: No space left on device"};
+    });
+    DeviceImage image = session->PrepareSave().image;
+    EXPECT_TRUE(session->RunSave(image).ok());
+    kept = false;
+    const Status status = session->RunSave(image).status;
+    EXPECT_EQ(status.code(), ErrorCode::FileError);
+    EXPECT_NE(status.message().find("No space left on device"), std::string::npos);
 }
 
 }  // namespace
@@ -214,7 +351,7 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
     std::thread worker([&] {
         switch (GetParam()) {
         case Transfer::ReadBack: session.RunReadBack(job); status = job.status; break;
-        case Transfer::Save: status = session.RunSave(image); break;
+        case Transfer::Save: status = session.RunSave(image).status; break;
         case Transfer::FactoryReset: status = session.RunFactoryReset(image); break;
         case Transfer::Arrival: reconnection = session.ReconnectAfterArrival(image); status = reconnection.status; break;
         }

@@ -3,6 +3,11 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <cerrno>
+#include <cstring>
 
 #include "app/CVelmoraDlg.h"
 #include "app/MainWindowLayout.h"
@@ -12,12 +17,16 @@
 #include "controls/CBitSlider.h"
 #include "controls/SkinImage.h"
 #include "keys/KeyMapEntry.h"
+#include "keys/KeySlotTable.h"
 #include "keys/KeymapFile.h"
+#include "macros/MacroRecord.h"
 #include "platform/DeviceWatch.h"
 #include "sim/KeyboardFlash.h"
 #include "sim/VirtualKeyboard.h"
+#include "support/CliRunner.h"
 #include "support/EnglishWindows.h"
 #include "support/FakePrompts.h"
+#include "support/FileSystemFaults.h"
 #include "support/FakeWindowServices.h"
 #include "support/QtTestApplication.h"
 #include "support/RecordingCanvas.h"
@@ -68,6 +77,17 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         ASSERT_FALSE(finished.isEmpty()) << "the transfer did not end";
+    }
+
+    // A click on Esc, whose dialog confirms "the key sends A".
+    void ClickEscAndAssignA() {
+        AssignmentDraft answer;
+        answer.CurrentSlot = 0;
+        answer.kind = KIND_SINGLE_KEY;
+        answer.CapturedKeys[0] = 0x41;
+        answer.CapturedCount = 1;
+        dialogs.keyAnswer = answer;
+        window->ClickAt(302, 212);
     }
 
     std::vector<CanvasCall> Paint() {
@@ -157,7 +177,8 @@ TEST_F(MainWindowTest, PaintsTheWindowThenThePanelInOrder) {
     window->ClickAt(30, 160);  // the effect list
     int rows = 0;
     for (const auto& call : Paint()) {
-        if (call.kind == CanvasCall::Kind::Fill) ++rows;
+        // The list's rows; the lighting changed above also marks the save button.
+        if (call.kind == CanvasCall::Kind::Fill && call.rect != mainwindow::kUnsavedMark) ++rows;
     }
     EXPECT_EQ(rows, 12);
     window->ClickAt(30, 173 + 20 * 11 + 19);
@@ -220,13 +241,7 @@ TEST_F(MainWindowTest, MovingASliderChangesItsValue) {
 TEST_F(MainWindowTest, AKeyClickRunsTheStepsAroundTheDialog) {
     UseVer("Ver: 1.1    ");
     Start();
-    AssignmentDraft answer;
-    answer.CurrentSlot = 0;
-    answer.kind = KIND_SINGLE_KEY;
-    answer.CapturedKeys[0] = 0x41;
-    answer.CapturedCount = 1;
-    dialogs.keyAnswer = answer;
-    window->ClickAt(302, 212);  // Esc
+    ClickEscAndAssignA();
     EXPECT_EQ(dialogs.keyDialogs, 1);
     const auto entry = session->configuration().image.keyMapBlock().subspan(4 * 5, 4);
     EXPECT_EQ(std::vector<std::uint8_t>(entry.begin(), entry.end()), (std::vector<std::uint8_t>{0, 0, 4, 0}));
@@ -258,7 +273,9 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     window->ClickAt(950, 620);
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 2u);
+    // Every write is taken; only the read that checks them goes unanswered.
     EXPECT_EQ(asked[1], "保存: 设置未能写入键盘。\n键盘已断开连接。\n"
+                        "the keyboard did not answer the read that checks the write: "
                         "the keyboard did not answer a command: the virtual keyboard does not answer");
 
     keyboard.setSilent(false);
@@ -295,6 +312,137 @@ TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotThe
     EXPECT_EQ(records[0].kind, KIND_SINGLE_KEY);
     for (const auto byte : saved.keyEnableBitmap()) EXPECT_EQ(byte, 0xFF);
     EXPECT_EQ(ReadFileBounded(data / "MacroDefine.bin", 200000).value(), macrosBefore);
+}
+
+TEST_F(MainWindowTest, AFactoryResetTheKeyboardDidNotAnswerToTheEndChangesNothing) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    session->configuration().records[0].kind = KIND_MACRO;
+    const auto keymapBefore = ReadFileBounded(data / "keymap.bin", 300000).value();
+    // The reset's three reports go through; the keyboard is gone during the read after it.
+    keyboard.setUnplugAfterReports(3 + 10);
+    prompts.answerOk = true;
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(820, 620);  // 恢复
+    WaitForTransfer(finished);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].starts_with("出厂设置: 未能恢复键盘的出厂设置。\n键盘已断开连接。\n")) << asked[1];
+    EXPECT_EQ(session->configuration().records[0].kind, KIND_MACRO);
+    EXPECT_EQ(ReadFileBounded(data / "keymap.bin", 300000).value(), keymapBefore);
+}
+
+// The save button carries a mark, and the tray's tooltip a line, while the window holds changes
+// the keyboard does not: from a slider's move until a save the keyboard confirmed.
+TEST_F(MainWindowTest, ChangesNotOnTheKeyboardAreShownUntilAVerifiedSave) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    auto marked = [this] {
+        const auto calls = Paint();
+        return std::any_of(calls.begin(), calls.end(), [](const CanvasCall& call) {
+            return call.kind == CanvasCall::Kind::Fill && call.rect == mainwindow::kUnsavedMark;
+        });
+    };
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(tray->toolTip(), "Solvane");
+
+    window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(7);
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(tray->toolTip(), "Solvane\n有更改尚未保存到键盘");
+
+    // A save the keyboard stores wrongly is no save: the mark stays.
+    session->configuration().image.macroBlock(3)[0] = 0x42;
+    keyboard.setCorruptMacroBlock(3);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "保存: 设置未能写入键盘。\n键盘中保存的设置与写入的不一致：宏 3");
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(session->configuration().image.macroBlock(3)[0], 0x42);
+
+    keyboard.setCorruptMacroBlock(std::nullopt);
+    finished.clear();
+    window->ClickAt(950, 620);
+    WaitForTransfer(finished);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(tray->toolTip(), "Solvane");
+}
+
+// Closing with changes that are not on the keyboard asks first: back to the window, out without
+// them, or out once they are saved.
+TEST_F(MainWindowTest, ClosingWithChangesAsksToSaveDiscardOrGoBack) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    QSignalSpy ending(window.get(), &CVelmoraDlg::programEnding);
+    const auto flash = keyboard.flash();
+    window->ClickAt(985, 10);  // the close button, with nothing to save
+    EXPECT_EQ(ending.size(), 1);
+    EXPECT_TRUE(asked.empty());
+
+    window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(7);
+    prompts.choice = 2;  // 返回
+    window->ClickAt(985, 10);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "退出: 有更改尚未保存到键盘。\n退出前是否保存？");
+    EXPECT_EQ(prompts.choices[0], "保存/不保存/返回");
+    EXPECT_EQ(ending.size(), 1);
+
+    prompts.choice = 1;  // 不保存, from the tray this time
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    tray->contextMenu()->actions().back()->trigger();  // 退出
+    EXPECT_EQ(ending.size(), 2);
+    EXPECT_EQ(keyboard.flash(), flash);
+
+    prompts.choice = 0;  // 保存
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->close();
+    EXPECT_TRUE(window->isBusy());
+    WaitForTransfer(finished);
+    EXPECT_EQ(ending.size(), 3);
+    EXPECT_EQ(keyboard.flash().ledBrightness, 7);
+}
+
+// Undo, from the tray menu: the last save is taken back on the keyboard and in keymap.bin, and
+// taking the undo back is offered next.
+TEST_F(MainWindowTest, UndoPutsTheSettingsBeforeTheLastSaveBack) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    QAction* undo = tray->contextMenu()->actions().front();
+    emit tray->contextMenu()->aboutToShow();
+    EXPECT_FALSE(undo->isEnabled());  // nothing saved yet
+
+    const auto before = keyboard.flash();
+    session->configuration().image.setKeyResponse(9);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    ASSERT_EQ(keyboard.flash().keyResponse, 9);
+
+    emit tray->contextMenu()->aboutToShow();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "撤销保存");
+    prompts.answerOk = true;
+    finished.clear();
+    undo->trigger();
+    WaitForTransfer(finished);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].starts_with("撤销: 确认将键盘恢复至 ")) << asked[0];
+    EXPECT_TRUE(asked[0].ends_with(" 保存前的设置吗？")) << asked[0];
+    EXPECT_EQ(keyboard.flash(), before);
+    EXPECT_EQ(session->configuration().image.keyResponse(), before.keyResponse);
+    EXPECT_FALSE(session->HasPendingChanges());
+    DeviceImage saved;
+    RecordTable records{};
+    ASSERT_TRUE(LoadKeymapFile(data / "keymap.bin", KeymapLoadMode::Full, saved, records));
+    EXPECT_EQ(saved.keyResponse(), before.keyResponse);
+    emit tray->contextMenu()->aboutToShow();
+    EXPECT_EQ(undo->text(), "重做");
 }
 
 // USB changes reach the window through its device watch: a removal closes the keyboard, a
@@ -447,6 +595,117 @@ TEST_F(MainWindowTest, InEnglishEveryPictureReadsInEnglishAndFitsItsPlaces) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "Factory Reset: Restore the keyboard's factory settings?");
     EXPECT_EQ(english.Missed(), "");
+}
+
+// solvane-cli changes a key and adds a macro while the window runs: the window takes both over
+// by itself, and its next save keeps them.
+TEST_F(MainWindowTest, TheWindowTakesOverWhatAnotherProgramChanged) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    ASSERT_EQ(testing::RunCliInFolder(data.path(), {"assign", "F1", "key", "B"}).status, 0);
+    ASSERT_EQ(testing::RunCliInFolder(data.path(), {"macro", "add", "Two", "+B", "-B"}).status, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->configuration().records[1].keys[0] == 0x42 &&
+                                             MacroCount(session->macros()) == 1; }, 10000));
+    EXPECT_NE(session->configuration().marks[1], 0);  // drawn as changed
+    EXPECT_EQ(ReadKeyMapEntry(session->configuration().image.keyMapBlock(), KeySlotTable[1].entry()).bytes[2], 0x05);
+
+    ClickEscAndAssignA();
+    const auto keys = testing::RunCliInFolder(data.path(), {"keys"}).out;
+    EXPECT_NE(keys.find("0     Esc       key A"), std::string::npos) << keys;
+    EXPECT_NE(keys.find("1     F1        key B"), std::string::npos) << keys;
+    EXPECT_TRUE(asked.empty());
+}
+
+// A failure is told in the interface's language, with the file it concerns.
+TEST_F(MainWindowTest, FailuresAreToldInTheInterfacesLanguage) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    std::filesystem::remove(data / "keymap.bin");
+    std::filesystem::create_directories(data / "keymap.bin" / "in-the-way");
+    ClickEscAndAssignA();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "Solvane: 按键设置未能保存。\n无法读取 " + (data / "keymap.bin").string() +
+                                "：它是文件夹，不是普通文件，未作改动");
+}
+
+// The question on the way out, the tray's items and tooltip and a failure's reason, in English.
+TEST_F(MainWindowTest, InEnglishTheQuestionsMenusAndFailuresSpeakEnglish) {
+    testing::EnglishWindows english;
+    ASSERT_TRUE(english.installed());
+    language = "en";
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(7);
+    EXPECT_EQ(tray->toolTip(), "Solvane\nChanges not saved to the keyboard");
+    emit tray->contextMenu()->aboutToShow();
+    EXPECT_EQ(tray->contextMenu()->actions().front()->text(), "Undo Save");
+    EXPECT_EQ(tray->contextMenu()->actions().back()->text(), "Quit");
+
+    prompts.choice = 2;  // back to the window
+    window->ClickAt(985, 10);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Quit: Some changes are not saved to the keyboard.\nSave them before quitting?");
+    EXPECT_EQ(prompts.choices[0], "Save/Don't Save/Cancel");
+
+    std::filesystem::remove(data / "keymap.bin");
+    std::filesystem::create_directories(data / "keymap.bin" / "in-the-way");
+    ClickEscAndAssignA();
+    EXPECT_EQ(asked.back(), "Solvane: The key assignment could not be saved.\nCannot read " +
+                                (data / "keymap.bin").string() + ": it is a folder, not a regular file, and was left alone");
+    EXPECT_EQ(english.Missed(), "");
+}
+
+// "保存" sends nothing that would leave the keyboard unusable, and says what to do instead.
+TEST_F(MainWindowTest, SaveSendsNoImageThatWouldLeaveTheKeyboardUnusable) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    std::ranges::fill(session->configuration().image.keyEnableBitmap(), 0);
+    session->configuration().image.setWinLockOn(0);
+    const auto before = keyboard.flash();
+    window->ClickAt(950, 620);  // 保存
+    EXPECT_FALSE(window->isBusy());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "保存: 设置未能写入键盘。\n当前配置禁用了所有按键。\n"
+                        "请载入其他配置，使用“恢复”，或重新启动本程序以读回键盘中的设置。");
+    EXPECT_EQ(keyboard.flash(), before);
+}
+
+// What was done and what was not: the keyboard took the settings but could not keep them.
+TEST_F(MainWindowTest, ASaveTheKeyboardCouldNotKeepIsSaidSo) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    const auto state = (data / "kb.state").string();
+    session->setKeyboardStateCheck([&] {
+        return Status{ErrorCode::FileError, "cannot write " + state,
+                      FileFailure{FileFailure::Action::Write, FileFailure::Reason::System, state, ENOSPC}};
+    });
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "保存: 设置已写入键盘，但键盘未能保存它们。\n无法写入 " + state + "：" + std::strerror(ENOSPC));
+}
+
+// A factory reset whose keymap.bin could not be saved is found out before the keyboard is reset.
+TEST_F(MainWindowTest, AFactoryResetIntoAReadOnlyFolderLeavesTheKeyboardAlone) {
+    UseVer("Ver: 1.1    ");
+    auto flash = keyboard.flash();
+    flash.ledBrightness = 5;
+    keyboard.setFlash(flash);
+    Start();
+    testing::ReadOnlyFolder readOnly(data.path());
+    if (!readOnly.active()) {
+        GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+    }
+    prompts.answerOk = true;
+    window->ClickAt(820, 620);  // 恢复
+    EXPECT_FALSE(window->isBusy());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].starts_with("出厂设置: 未能恢复出厂设置，键盘未作改动。\n无法写入 " + data.path().string()))
+        << asked[1];
+    EXPECT_EQ(keyboard.flash().ledBrightness, 5);
 }
 
 TEST(SplashScreenTest, ClosesOnTheFiftySecondTick) {

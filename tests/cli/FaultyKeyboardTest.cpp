@@ -82,7 +82,9 @@ TEST(FaultyKeyboardTest, EveryCommandEndsAndAFailureExitsNonZeroWithAMessage) {
             const FaultyRun run = RunOnFaultyKeyboard(fault, folder.path(), command);
             // No command waits for more than one time-out of the keyboard.
             EXPECT_LE(run.timeouts, 1);
-            const bool fails = fault != Fault::Garbage &&
+            // Garbage cannot be told from settings by a read, but a write reads back something
+            // other than it sent.
+            const bool fails = (fault != Fault::Garbage || std::string(command) == "write") &&
                                !(fault == Fault::UnplugMidway && std::string(command) == "info");
             if (fails) {
                 EXPECT_EQ(run.status, 1) << run.out;
@@ -91,8 +93,7 @@ TEST(FaultyKeyboardTest, EveryCommandEndsAndAFailureExitsNonZeroWithAMessage) {
                 // A failed command leaves keymap.bin as it was.
                 EXPECT_EQ(ReadFileBounded(folder / "keymap.bin", keymap_file::kSize + 1).value(), keymapBefore);
             } else {
-                // Garbage cannot be told from settings: the command goes through, and a read
-                // leaves keymap.bin whole.
+                // The command goes through, and a read leaves keymap.bin whole.
                 EXPECT_EQ(run.status, 0) << run.err;
                 EXPECT_EQ(std::filesystem::file_size(folder / "keymap.bin"), keymap_file::kSize);
             }
@@ -107,7 +108,8 @@ TEST(FaultyKeyboardTest, WriteToAKeyboardThatStoppedListeningIsNoSuccess) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.find("wrote"), std::string::npos) << run.out;
     // The transport's own reason follows what failed.
-    EXPECT_EQ(run.err, "solvane-cli: the keyboard did not answer a command: the virtual keyboard does not answer\n");
+    EXPECT_EQ(run.err, "solvane-cli: the keyboard did not answer the read that checks the write: the keyboard did "
+                       "not answer a command: the virtual keyboard does not answer\n");
 }
 
 }  // namespace

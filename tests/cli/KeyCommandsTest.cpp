@@ -188,7 +188,7 @@ TEST_F(KeyCommandsTest, KeymapIsNotMadeWithoutReadingTheKeyboard) {
         EXPECT_FALSE(std::filesystem::exists(folder / "keymap.bin"));
     }
     // A keymap.bin whose key map is empty is not written to the keyboard either.
-    ASSERT_TRUE(WriteFileAtomically(folder / "keymap.bin", std::vector<std::uint8_t>(image::kSize)));
+    ASSERT_TRUE(WriteFileAtomically(folder / "keymap.bin", std::vector<std::uint8_t>(keymap_file::kSize)));
     const auto write = Run({"write"});
     EXPECT_EQ(write.status, 1);
     EXPECT_NE(write.err.find("holds no settings read from the keyboard"), std::string::npos);

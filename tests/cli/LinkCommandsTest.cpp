@@ -11,14 +11,7 @@ namespace {
 
 using testing::RunCliForTest;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using testing::Lines;
 
 TEST(CliTest, InfoShowsTheVirtualKeyboard) {
     testing::TempFolder folder;
@@ -148,10 +141,12 @@ TEST(CliTest, StateFileKeepsWhatWriteSentForTheNextProcess) {
     EXPECT_NE(info.out.find("brightness 12"), std::string::npos) << info.out;
 }
 
-TEST(CliTest, AnUnreadableStateFileStartsFromTheFactoryWithAWarning) {
+TEST(CliTest, ADamagedStateFileStartsFromTheFactoryWithAWarning) {
     testing::TempFolder folder;
     const auto state = folder / "kb.state";
-    const std::vector<std::uint8_t> junk(100, 0x7A);
+    // A state file cut short: its own, so it may be replaced once the flash changes.
+    std::vector<std::uint8_t> junk(100, 0x7A);
+    std::copy(flash_file::kMagic.begin(), flash_file::kMagic.end(), junk.begin());
     ASSERT_TRUE(WriteFileAtomically(state, junk));
     const auto outcome = RunCliForTest({"--simulate=" + state.string(), "info"});
     EXPECT_EQ(outcome.status, 0);

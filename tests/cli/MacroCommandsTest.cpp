@@ -118,7 +118,7 @@ TEST_F(MacroCommandsTest, RefusedCommandsChangeNothing) {
         {{"macro", "add", "x", "--loop", "1000", "+A"}, 2, "0 to 999"},
         {{"macro", "add", "x", "+A", "+A"}, 1, "+A repeats the event before it"},
         {{"macro", "add", "x", "+0x0A"}, 1, "cannot play 0x0A"},
-        {{"macro", "add", ""}, 1, "a macro needs a name"},
+        {{"macro", "add", "", "+A"}, 1, "a macro needs a name"},
         {tooMany, 1, "the macro is full at -A"},
         {{"macro", "show", "1"}, 1, "there is no macro 1"},
         {{"macro", "delete", "one"}, 2, "not a macro number: one"},

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "common/AtomicFile.h"
+#include "support/FileSystemFaults.h"
+#include "support/HangGuard.h"
 #include "support/TempFolder.h"
 
 namespace solvane {
@@ -50,34 +49,13 @@ TEST(AtomicFileTest, AFailedFlushLeavesTheOldFileAndNoDescriptorOpen) {
                             std::filesystem::directory_iterator()), 1);
 }
 
-// Caps the size of files this process may write, so a write fails half-way as on a full disk
-// (this works for root too, unlike a read-only folder).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST(AtomicFileTest, AWriteThatFailsHalfWayLeavesTheOldFileAndSaysWhy) {
     testing::TempFolder folder;
     const auto path = folder / "keymap.bin";
     ASSERT_TRUE(WriteFileAtomically(path, Bytes(300, 7)));
     Status status;
     {
-        FileSizeLimit limit(100);
+        testing::FileSizeLimit limit(100);
         status = WriteFileAtomically(path, Bytes(1000, 9));
     }
     EXPECT_EQ(status.code(), ErrorCode::FileError);
@@ -110,6 +88,61 @@ TEST(AtomicFileTest, ReadsAreBoundedAndMissingFilesFail) {
     ASSERT_TRUE(WriteFileAtomically(path, Bytes(1000, 5)));
     EXPECT_EQ(ReadFileBounded(path, 16).value(), Bytes(16, 5));
     EXPECT_EQ(ReadFileBounded(folder / "absent.bin", 16).status().code(), ErrorCode::FileError);
+}
+
+// Special files are refused without waiting on them or opening a device; a link is replaced,
+// never written through.
+TEST(AtomicFileTest, OnlyRegularFilesAreReadOrReplaced) {
+    testing::TempFolder folder;
+    const auto fifo = folder / "keymap.bin";
+    ASSERT_TRUE(testing::MakeFifo(fifo));
+    Result<std::vector<std::uint8_t>> read = Status{};
+    EXPECT_FALSE(testing::GotStuckOnFifo({fifo}, [&] { read = ReadFileBounded(fifo, 16); }));
+    EXPECT_EQ(read.status().message(), "cannot read " + fifo.string() + ": it is a FIFO, not a regular file");
+    EXPECT_EQ(ReadFileBounded("/dev/null", 16).status().message(),
+              "cannot read /dev/null: it is a character device, not a regular file");
+    EXPECT_EQ(WriteFileAtomically(fifo, Bytes(3, 1)).message(),
+              "cannot replace " + fifo.string() + ": it is a FIFO, not a regular file");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+
+    const auto target = folder / "target.bin";
+    const auto link = folder / "link.bin";
+    ASSERT_TRUE(WriteFileAtomically(target, Bytes(3, 1)));
+    std::filesystem::create_symlink(target, link);
+    EXPECT_EQ(ReadFileBounded(link, 16).value(), Bytes(3, 1));
+    ASSERT_TRUE(WriteFileAtomically(link, Bytes(2, 9)));
+    EXPECT_FALSE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileBounded(target, 16).value(), Bytes(3, 1));
+    // A link to a FIFO is no way round it.
+    const auto toFifo = folder / "to-fifo.bin";
+    std::filesystem::create_symlink(fifo, toFifo);
+    EXPECT_FALSE(CheckReplaceable(toFifo));
+    EXPECT_FALSE(ReadFileBounded(toFifo, 16));
+}
+
+TEST(AtomicFileTest, AnOwnFileIsReplacedAndAnyOtherLeftAlone) {
+    testing::TempFolder folder;
+    constexpr FileRecogniser startsWithS = [](std::uintmax_t, std::span<const std::uint8_t> head) {
+        return !head.empty() && head[0] == 'S';
+    };
+    ASSERT_TRUE(WriteFileAtomically(folder / "ours", Bytes(100, 'S')));
+    ASSERT_TRUE(WriteFileAtomically(folder / "theirs", Bytes(100, 'T')));
+    EXPECT_TRUE(CheckReplaceableOwnFile(folder / "ours", startsWithS, "ours"));
+    EXPECT_TRUE(CheckReplaceableOwnFile(folder / "missing", startsWithS, "ours"));
+    const Status refused = CheckReplaceableOwnFile(folder / "theirs", startsWithS, "a file of ours");
+    EXPECT_EQ(refused.message(), (folder / "theirs").string() + " is not a file of ours; it is left as it is");
+    EXPECT_FALSE(CheckReplaceableOwnFile(folder.path(), startsWithS, "ours"));
+}
+
+TEST(AtomicFileTest, AWritableFolderIsFoundOutAndLeftAsItWas) {
+    testing::TempFolder folder;
+    EXPECT_TRUE(CheckFolderWritable(folder.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_FALSE(CheckFolderWritable(folder / "missing"));
+    testing::ReadOnlyFolder readOnly(folder.path());
+    if (readOnly.active()) {
+        EXPECT_FALSE(CheckFolderWritable(folder.path()));
+    }
 }
 
 }  // namespace

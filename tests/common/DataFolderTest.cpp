@@ -16,6 +16,9 @@ TEST(DataFolderTest, TheFirstNonEmptySourceWins) {
         {{"", "/env", "/xdg", "/home/u"}, "/env"},
         {{std::nullopt, "", "/xdg", "/home/u"}, "/xdg/solvane"},
         {{std::nullopt, std::nullopt, "", "/home/u"}, "/home/u/.local/share/solvane"},
+        // The XDG rules: a relative $XDG_DATA_HOME is ignored.
+        {{std::nullopt, std::nullopt, "share", "/home/u"}, "/home/u/.local/share/solvane"},
+        {{std::nullopt, std::nullopt, "./x", std::nullopt}, nullptr},
         {{std::nullopt, std::nullopt, std::nullopt, std::nullopt}, nullptr},
     };
     for (const auto& c : cases) {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 
 #include "common/AtomicFile.h"
 #include "keys/KeymapFile.h"
 #include "keys/KeySlotTable.h"
+#include "support/FileSystemFaults.h"
 #include "support/TempFolder.h"
 
 namespace solvane {
@@ -168,15 +166,11 @@ TEST_F(KeymapFileTest, ASaveThatFailsHalfWayLeavesThePreviousFile) {
     image.bytes().fill(0x99);
     FillRecords(10);
 
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 100000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const auto saved = SaveKeymapFile(path, image, records);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    Status saved;
+    {
+        testing::FileSizeLimit limit(100000);
+        saved = SaveKeymapFile(path, image, records);
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(saved.code(), ErrorCode::FileError);

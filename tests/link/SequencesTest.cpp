@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "link/Sequences.h"
+#include "link/Verification.h"
 #include "support/TracedKeyboard.h"
 
 namespace solvane {
@@ -119,6 +120,32 @@ TEST_F(SequencesTest, ReadAllReadsEverythingButTheVersion) {
         Append(e, {MacroReadCommand(n), "get", "read", "read", "read"});
     }
     EXPECT_EQ(Outline(kb.log), e);
+}
+
+TEST_F(SequencesTest, AVerifiedWriteIsWriteAllUnchangedThenOnlyReads) {
+    DeviceImage image;
+    image.setLighting({0x03, 4, 30, 0x00, 2});
+    image.setReportRateStep(2);
+    image.keyMapBlock()[9] = 0x17;
+    image.macroBlock(30)[4] = 0x66;
+    testing::TracedKeyboard plain;
+    ASSERT_TRUE(plain.Connect());
+    DeviceImage plainImage = image;
+    ASSERT_TRUE(WriteAll(plain.link, plainImage));
+
+    const Verified verified = WriteAllVerified(kb.link, image);
+    ASSERT_TRUE(verified.ok()) << verified.status.message();
+    // The reads of ReadAll without its opening game mode command, so nothing more is written.
+    std::vector<std::string> e = plain.log;
+    for (const auto& line : ExpectedReadOfSettingsAndKeyMap()) e.push_back(line);
+    for (int n = 0; n < 32; ++n) {
+        Append(e, {MacroReadCommand(n), "get", "read", "read", "read"});
+    }
+    EXPECT_EQ(Outline(kb.log), Outline(e));
+    ASSERT_GE(kb.log.size(), plain.log.size());
+    EXPECT_TRUE(std::equal(plain.log.begin(), plain.log.end(), kb.log.begin()));
+    EXPECT_EQ(kb.PauseTotal(), 2638 + 55);
+    EXPECT_EQ(verified.held, image);
 }
 
 TEST_F(SequencesTest, ReadBackWorkerSetsGameModeReadsVersionAndYieldsBetweenBlocks) {

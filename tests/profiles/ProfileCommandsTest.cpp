@@ -24,14 +24,16 @@ protected:
     std::filesystem::path folder = data / "Configure";
 };
 
-TEST_F(ProfileCommandsTest, EachCommandPrintsWhatTheDialogWouldShow) {
+// What was done goes to standard output; every failure is one line on standard error with a
+// non-zero exit, and nothing is asked when --yes has answered.
+TEST_F(ProfileCommandsTest, EachCommandSaysWhatItDidOrWhyNotInOneLine) {
     struct Step {
         std::vector<std::string> arguments;
         int status;
         std::string out;
         std::string err;
     };
-    const std::string invalid(profile_text::kInvalidName);
+    const std::string invalid(profile_text::kInvalidName.substr(0, profile_text::kInvalidName.size() - 1));
     const Step steps[] = {
         {{"list"}, 0, "", ""},
         {{"new"}, 0, "created Profile001\n", ""},
@@ -39,10 +41,10 @@ TEST_F(ProfileCommandsTest, EachCommandPrintsWhatTheDialogWouldShow) {
         {{"copy", "Profile001"}, 0, "created 复制 Profile001\n", ""},
         {{"rename", "Profile002", "Work.bin"}, 0, "renamed Profile002 to Work\n", ""},
         {{"list"}, 0, "Profile001\nWork\n复制 Profile001\n", ""},
-        {{"delete", "Work"}, 1, "删除当前配置文件吗\n", "solvane-cli: Work not deleted: give --yes to delete it\n"},
-        {{"delete", "Work", "--yes"}, 0, "删除当前配置文件吗\ndeleted Work\n", ""},
-        {{"copy", "Nope"}, 1, "请选择一个配置文件拷贝\n", "solvane-cli: no profile named Nope\n"},
-        {{"rename", "Profile001", "../x"}, 1, invalid, ""},
+        {{"delete", "Work"}, 1, "", "solvane-cli: Work not deleted: give --yes to delete it\n"},
+        {{"delete", "Work", "--yes"}, 0, "deleted Work\n", ""},
+        {{"copy", "Nope"}, 1, "", "solvane-cli: no profile named Nope\n"},
+        {{"rename", "Profile001", "../x"}, 1, "", "solvane-cli: " + invalid + "\n"},
         {{"rename", "Nope", "x"}, 1, "", "solvane-cli: no profile named Nope\n"},
         {{"list"}, 0, "Profile001\n复制 Profile001\n", ""},
     };
@@ -53,6 +55,22 @@ TEST_F(ProfileCommandsTest, EachCommandPrintsWhatTheDialogWouldShow) {
         EXPECT_EQ(outcome.err, step.err) << step.arguments[0];
     }
     EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "x.bin"));
+}
+
+// A rename or a save that fails says which file and why, in one line.
+TEST_F(ProfileCommandsTest, AFailedFileOperationSaysWhichFileAndWhy) {
+    ASSERT_EQ(Run({"new"}).status, 0);
+    ASSERT_EQ(Run({"new"}).status, 0);
+    // A folder where the renamed file would go.
+    std::filesystem::create_directories(folder / "Busy.bin" / "inside");
+    auto outcome = Run({"rename", "Profile001", "Busy"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.err.starts_with("solvane-cli: cannot rename " + (folder / "Profile001.bin").string() +
+                                        " to " + (folder / "Busy.bin").string() + ": "))
+        << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    EXPECT_TRUE(std::filesystem::exists(folder / "Profile001.bin"));
 }
 
 TEST_F(ProfileCommandsTest, SaveAndLoadGoThroughKeymapBin) {
@@ -87,7 +105,8 @@ TEST_F(ProfileCommandsTest, SaveAndLoadGoThroughKeymapBin) {
     const auto before = testing::SnapshotTree(data.path());
     outcome = Run({"load", "Profile001", "--file", (data / "short.bin").string()});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, profile_text::kNotAProfile);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "solvane-cli: " + std::string(profile_text::kNotAProfile));
     EXPECT_EQ(testing::SnapshotTree(data.path()), before);
 }
 
@@ -102,7 +121,8 @@ TEST_F(ProfileCommandsTest, AFullFolderListsSixAndRefusesNew) {
     EXPECT_NE(outcome.err.find("more than 6"), std::string::npos) << outcome.err;
     outcome = Run({"new"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, profile_text::kTooManyProfiles);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "solvane-cli: " + std::string(profile_text::kTooManyProfiles));
     outcome = Run({"copy", "a"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");

@@ -289,14 +289,16 @@ TEST_F(ProfileManagerTest, ANameThatIsNoPlainFileNameChangesNothingAnywhere) {
     }
 }
 
-TEST_F(ProfileManagerTest, ARenameThatCannotMoveTheFileShowsFailAndKeepsIt) {
+// "Fail", and then why.
+TEST_F(ProfileManagerTest, ARenameThatCannotMoveTheFileShowsFailAndWhyAndKeepsIt) {
     PutAll({"A", "B"});
     std::filesystem::create_directories(folder / "Z.bin");  // a folder, not a profile
     manager.Open();
     EXPECT_EQ(Rename("A", "Z").code(), ErrorCode::FileError);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, profile_text::kApplicationTitle);
-    EXPECT_EQ(prompts.messages[0].text, "Fail");
+    EXPECT_EQ(prompts.messages[0].text, "Fail\ncannot rename " + (folder / "A.bin").string() + " to " +
+                                            (folder / "Z.bin").string() + ": it is a folder, not a regular file");
     EXPECT_TRUE(std::filesystem::exists(folder / "A.bin"));
     EXPECT_EQ(Listed(), (Names{"A", "B"}));
 }
@@ -429,6 +431,29 @@ TEST_F(ProfileManagerTest, LoadChangesNothingWhenCancelledOrGivenSomethingElse) 
         EXPECT_EQ(SnapshotTree(data.path()), before) << chosen;
     }
     EXPECT_EQ(loads, 0);
+}
+
+// In the window each command holds the data folder while it changes files: while another
+// program holds it, nothing is changed and the box says why.
+TEST_F(ProfileManagerTest, CommandsWaitForAnotherProgramChangingTheFolder) {
+    PutAll({"a", "b"});
+    manager.setFolderLock({nullptr, std::chrono::milliseconds(0)});
+    manager.Open();
+    auto other = DataFolderLock::Acquire(data.path());
+    ASSERT_TRUE(other);
+    const auto before = SnapshotTree(data.path());
+    Select("a");
+    prompts.file = data / "out.bin";
+    using Command = Status (ProfileManager::*)();
+    for (Command command : {&ProfileManager::OnProfileNew, &ProfileManager::OnProfileCopy,
+                            &ProfileManager::OnProfileSave, &ProfileManager::OnProfileDelete}) {
+        Select("a");
+        EXPECT_EQ((manager.*command)().code(), ErrorCode::Busy);
+    }
+    EXPECT_EQ(Rename("a", "c").code(), ErrorCode::Busy);
+    EXPECT_EQ(SnapshotTree(data.path()), before);
+    ASSERT_FALSE(prompts.messages.empty());
+    EXPECT_NE(prompts.messages.back().text.find("another program is changing the data folder"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The child of the crash test: saves keymap.bin, MacroDefine.bin and the profile "Crash"
-// through the program's own save functions, alternating two versions, until it is killed.
+// through the program's own save functions, under the data folder's lock, alternating two
+// versions, until it is killed.
 // Writes one byte to standard output as it starts saving and one after each file it saved, so
 // the test can aim its kill at any save rather than at the start of the process.
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "CrashContents.h"
+#include "common/DataFolderLock.h"
 #include "keys/KeymapFile.h"
 #include "macros/MacroFile.h"
 #include "profiles/ProfileManager.h"
@@ -59,6 +61,11 @@ int main(int argc, char** argv) {
     Tell('R');
     for (;;) {
         const auto& contents = versions[version];
+        // As the programs do: every change to the folder under its lock, which a kill releases.
+        auto lock = DataFolderLock::Acquire(data);
+        if (!lock) {
+            Stop("the data folder's lock", lock.status());
+        }
         if (auto saved = SaveKeymapFile(data / keymap_file::kFileName, contents.keymap->image,
                                         contents.keymap->records);
             !saved) {

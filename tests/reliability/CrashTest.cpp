@@ -16,6 +16,7 @@
 
 #include "CrashContents.h"
 #include "common/AtomicFile.h"
+#include "common/DataFolderLock.h"
 #include "keys/KeymapFile.h"
 #include "macros/MacroFile.h"
 #include "profiles/ProfileFiles.h"
@@ -113,6 +114,7 @@ std::size_t TemporaryFilesIn(const std::filesystem::path& folder) {
     return count;
 }
 
+// Also: the data folder's lock a killed writer held is free again at once.
 TEST(CrashTest, AKilledSaveLeavesEveryFileWholeAndOldOrNew) {
     const char* fixedSeed = std::getenv("SOLVANE_CRASH_SEED");
     const unsigned seed = fixedSeed != nullptr ? static_cast<unsigned>(std::strtoul(fixedSeed, nullptr, 10))
@@ -162,6 +164,8 @@ TEST(CrashTest, AKilledSaveLeavesEveryFileWholeAndOldOrNew) {
         // It died of the kill, not of a failed save.
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << kill;
 
+        // The kill released the lock the child held: the next writer gets it at once.
+        ASSERT_TRUE(DataFolderLock::Acquire(data, {nullptr, std::chrono::milliseconds(0)})) << "kill " << kill;
         for (const auto& file : files) {
             const auto bytes = ReadFileBounded(data / file.relative, kReadLimit);
             ASSERT_TRUE(bytes) << file.label << " is missing after kill " << kill;

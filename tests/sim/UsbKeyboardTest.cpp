@@ -4,6 +4,7 @@
 
 #include "link/Commands.h"
 #include "link/Sequences.h"
+#include "link/Verification.h"
 #include "sim/UsbDescriptors.h"
 #include "sim/UsbIpLink.h"
 #include "sim/UsbKeyboard.h"
@@ -122,18 +123,19 @@ public:
     Result<HidHandle> Open(const std::string&) override { return HidHandle{1}; }
     void Close(HidHandle) override {}
     Status SetFeature(HidHandle, const FeatureReport& report) override {
-        return Done(m_host.Transfer(0, false, 0, kSetFeature, {report.begin() + 1, report.end()}).status == 0);
+        return Outcome(m_host.Transfer(0, false, 0, kSetFeature, {report.begin() + 1, report.end()}).status == 0);
     }
     Status GetFeature(HidHandle, FeatureReport& report) override {
         const auto answer = Finish(m_host.Submit(0, true, kReplySize, kGetFeature));
         if (!answer || answer->in.size() != kReplySize) {
-            return Done(false);
+            return Outcome(false);
         }
         std::copy(answer->in.begin(), answer->in.end(), report.begin() + 1);
         return Status::Ok();
     }
     Status WriteReport(HidHandle, const DataReport& report) override {
-        return Done(m_host.Transfer(keyboard_usb::kVendorOut, false, 0, {}, {report.begin() + 1, report.end()}).status == 0);
+        return Outcome(
+            m_host.Transfer(keyboard_usb::kVendorOut, false, 0, {}, {report.begin() + 1, report.end()}).status == 0);
     }
     Status ReadReport(HidHandle, DataReport& report, int) override {
         const auto answer = Finish(m_host.Submit(keyboard_usb::kVendorIn & 0x0F, true, kDataPayloadSize));
@@ -145,9 +147,7 @@ public:
     }
 
 private:
-    static Status Done(bool transferred) {
-        return transferred ? Status::Ok() : Status{ErrorCode::Disconnected, "the transfer failed"};
-    }
+    static Status Outcome(bool taken) { return taken ? Status::Ok() : Status{ErrorCode::Disconnected, "stalled"}; }
 
     std::optional<Answer> Finish(std::uint32_t sequence) {
         auto answers = m_host.Answers();
@@ -234,7 +234,7 @@ TEST(UsbKeyboardTest, EverySequenceOverTheWireMatchesTheVirtualKeyboard) {
     image.macroBlock(31)[191] = 0x77;
     for (auto* target : {&direct.link, &link}) {
         DeviceImage copy = image;
-        ASSERT_TRUE(WriteAllConfirmed(*target, copy));
+        ASSERT_TRUE(WriteAllVerified(*target, copy).ok());
         DeviceImage readBack;
         FirmwareVersion firmware;
         ASSERT_TRUE(ReadBackWorker(*target, readBack, firmware));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,17 @@ public:
         asked.push_back(questions.back().caption + ": " + questions.back().text);
         return answerOk;
     }
+    std::size_t AskChoice(std::string_view caption, std::string_view text,
+                          std::span<const std::string_view> buttons) override {
+        questions.push_back({std::string(caption), std::string(text)});
+        asked.push_back(questions.back().caption + ": " + questions.back().text);
+        std::string offered;
+        for (const auto button : buttons) {
+            offered += (offered.empty() ? "" : "/") + std::string(button);
+        }
+        choices.push_back(offered);
+        return std::min(choice, buttons.size() - 1);
+    }
     std::optional<std::filesystem::path> ChooseFile(const FileDialogRequest& request) override {
         fileDialogs.push_back(request);
         return file;
@@ -36,7 +48,9 @@ public:
     std::vector<Message> questions;
     std::vector<std::string> asked;  // messages and questions in order, as "caption: text"
     std::vector<FileDialogRequest> fileDialogs;
+    std::vector<std::string> choices;  // the buttons of each AskChoice, as "a/b/c"
     bool answerOk = true;                     // the answer to every question
+    std::size_t choice = 0;                   // the button every AskChoice chooses
     std::optional<std::filesystem::path> file;  // what every file dialog chooses; none: cancelled
 };
 

@@ -155,9 +155,12 @@ TEST(TranslationsTest, AMessageIsTranslatedWholeElseLineByLine) {
                                          "请安装 udev 规则 70-solvane.rules（见 README），然后重新插拔键盘。"),
               u"The gaming keyboard is there, but you have no permission to open it.\n"
               u"Install the udev rule 70-solvane.rules (see the README), then unplug and replug the keyboard.");
-    // What went wrong, then the transport's own reason, which stays as it came.
-    EXPECT_EQ(TranslatedMessage(context, "设置未能写入键盘。\n键盘已断开连接。\nNo such device"),
-              u"The settings could not be written to the keyboard.\nThe keyboard was disconnected.\nNo such device");
+    // What went wrong and why, then a reason from elsewhere, which stays as it came.
+    EXPECT_EQ(TranslatedMessage(context, "设置未能写入键盘。\n当前配置禁用了所有按键。\nNo such device"),
+              u"The settings could not be written to the keyboard.\nThe current profile disables every key.\nNo such device");
+    // A one-line text with a reason put after it.
+    EXPECT_EQ(TranslatedMessage("solvane::CConfigureDlg", "Fail\nPermission denied"),
+              u"The profile could not be renamed.\nPermission denied");
     EXPECT_EQ(TranslatedMessage(context, "cannot read keymap.bin: Permission denied"),
               u"cannot read keymap.bin: Permission denied");
 }

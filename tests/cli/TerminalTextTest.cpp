@@ -1,0 +1,28 @@
+#include <gtest/gtest.h>
+
+#include "cli/TerminalText.h"
+
+namespace solvane {
+namespace {
+
+TEST(TerminalTextTest, WhatCouldDriveTheTerminalIsEscapedAndTheRestKept) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Copy 复制 – ok", "Copy 复制 – ok"},
+        {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+        {"\x1b[31mred\x07\x7f", "\\x1b[31mred\\x07\\x7f"},
+        {std::string("nul\0in", 6), "nul\\x00in"},
+        {"\xc2\x9b" "2J", "\\u009b2J"},                   // C1 control
+        {"abc\xe2\x80\xaetxt.exe", "abc\\u202etxt.exe"},  // right-to-left override
+        {"bad\xff\xfe", "bad\\xff\\xfe"},                 // not UTF-8
+        {"cut\xe5\xa4", "cut\\xe5\\xa4"},                 // a sequence cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},                       // overlong
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},              // a surrogate
+        {"\xf0\x9f\x8e\xb9", "\xf0\x9f\x8e\xb9"},         // outside the BMP
+    };
+    for (const auto& [text, shown] : cases) {
+        EXPECT_EQ(Printable(text), shown) << shown;
+    }
+}
+
+}  // namespace
+}  // namespace solvane
