@@ -857,15 +857,15 @@ Save them before quitting?</translation>
     </message>
     <message>
         <source>确认将键盘恢复至 %1 保存前的设置吗？</source>
-        <translation>Return the keyboard to its settings from before the save at %1?</translation>
+        <translation>Undo the save of %1 on the keyboard?</translation>
     </message>
     <message>
         <source>确认将键盘恢复至 %1 恢复出厂设置前的设置吗？</source>
-        <translation>Return the keyboard to its settings from before the factory reset at %1?</translation>
+        <translation>Undo the factory reset of %1 on the keyboard?</translation>
     </message>
     <message>
         <source>确认将键盘恢复至 %1 撤销前的设置吗？</source>
-        <translation>Return the keyboard to its settings from before the undo at %1?</translation>
+        <translation>Take back the undo of %1 on the keyboard?</translation>
     </message>
     <message>
         <source>尚未保存到键盘的更改将被放弃。
