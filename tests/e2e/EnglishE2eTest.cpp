@@ -50,7 +50,8 @@ bool ShowsText(const QImage& shot, QPoint at, const QString& text, const LabelSt
 }
 
 // The program started on an English desktop: each window, shown as a user opens it, is
-// photographed and shows one of its English texts where its picture puts it.
+// photographed and shows one of its English texts where its picture puts it; the desktop's own
+// boxes (About, the question on the way out) are found by their English titles.
 TEST(EnglishE2eTest, EveryWindowShowsItsEnglishTexts) {
     testing::E2eApplication();
     if (!testing::DesktopSession::Available()) {
@@ -74,6 +75,27 @@ TEST(EnglishE2eTest, EveryWindowShowsItsEnglishTexts) {
     EXPECT_TRUE(testing::DesktopSession::WaitFor(
         [&] { return ShowsText(shot("main"), window + QPoint(saveAt, 612), QStringLiteral("Save"), button); }, 10000));
     EXPECT_FALSE(ShowsText(shot("main"), window + QPoint(934, 612), QStringLiteral(u"保存"), button));
+
+    // The About box, from the context menu of the window's empty part below the keyboard.
+    desktop.Click(window + QPoint(570, 540), 3);
+    desktop.Click(window + QPoint(570 + 70, 540 + 34));  // "About Velmora...", after the undo item
+    QPoint box;
+    ASSERT_TRUE(desktop.FindWindow(QStringLiteral("About Velmora"), box)) << desktop.Describe();
+    shot("about");
+    desktop.MoveTo(box + QPoint(20, 20));
+    desktop.Type(QStringLiteral("Escape"));
+
+    // A change the keyboard does not have yet (the lighting's speed), then the close button: the
+    // question on the way out, which Escape leaves for the window again.
+    desktop.Click(window + QPoint(120, 119));  // the lighting section opens
+    desktop.Click(window + QPoint(70, 286));   // its speed slider
+    desktop.Click(window + QPoint(986, 12));
+    ASSERT_TRUE(desktop.FindWindow(QStringLiteral("Quit"), box)) << desktop.Describe();
+    shot("quit-question");
+    desktop.MoveTo(box + QPoint(20, 20));
+    desktop.Type(QStringLiteral("Escape"));
+    desktop.Click(window + QPoint(120, 119));  // and closes again
+    ASSERT_TRUE(desktop.FindWindow(QStringLiteral("Solvane"), box)) << "the program went on";
 
     // The key assignment dialog, titled after the key as its keycap labels it.
     desktop.Click(window + QPoint(302 + 12, 212 + 12));

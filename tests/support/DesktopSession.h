@@ -174,9 +174,10 @@ public:
         Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
         Settle();
     }
-    void Click(QPoint p) {
+    // Button 1 is the left one, 3 the right one.
+    void Click(QPoint p, int button = 1) {
         MoveTo(p);
-        Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)});
         Settle();
     }
     void Drag(QPoint from, QPoint to) {
