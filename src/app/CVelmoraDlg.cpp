@@ -536,8 +536,11 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
 }
 
 void CVelmoraDlg::OpenKeyDialog() {
+    // Without its records the dialog would open on a key it knows nothing of, and could not save.
     if (auto prepared = m_session.PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
         TellFailure(text::kTitle, {}, prepared);
+        Refresh();
+        return;
     }
     Refresh();
     if (!m_services.dialogs.RunKeyAssignment(this, m_session.draft())) {

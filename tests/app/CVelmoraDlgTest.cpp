@@ -623,8 +623,9 @@ TEST_F(MainWindowTest, FailuresAreToldInTheInterfacesLanguage) {
     std::filesystem::remove(data / "keymap.bin");
     std::filesystem::create_directories(data / "keymap.bin" / "in-the-way");
     ClickEscAndAssignA();
+    EXPECT_EQ(dialogs.keyDialogs, 0) << "the key dialog opened on records that could not be read";
     ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.back(), "Solvane: 按键设置未能保存。\n无法读取 " + (data / "keymap.bin").string() +
+    EXPECT_EQ(asked.back(), "Solvane: 无法读取 " + (data / "keymap.bin").string() +
                                 "：它是文件夹，不是普通文件，未作改动");
 }
 
