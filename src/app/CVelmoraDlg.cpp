@@ -21,6 +21,7 @@
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
 #include "qt/FailureText.h"
+#include "qt/Translation.h"
 #include "qt/WindowMessages.h"
 
 namespace solvane {
@@ -46,6 +47,9 @@ constexpr qint64 kNoKeyboardBalloon = 15;
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// One of the window's texts in the interface's language.
+QString Tr(std::string_view text) { return Translated(text::kTextContext, text); }
+
 // Why an image is not sent.
 std::string_view ImageProblemText(ImageProblem problem) {
     switch (problem) {
@@ -64,15 +68,15 @@ std::string_view ImageProblemText(ImageProblem problem) {
 // A part of the keyboard's settings, as a failed save names it.
 QString SectionText(const ImageDifference& difference) {
     switch (difference.section) {
-        case ImageSection::Lighting: return Translated(text::kSectionLighting);
-        case ImageSection::GameMode: return Translated(text::kSectionGameMode);
-        case ImageSection::ReportRate: return Translated(text::kSectionReportRate);
-        case ImageSection::KeyResponse: return Translated(text::kSectionKeyResponse);
-        case ImageSection::KeyMap: return Translated(text::kSectionKeyMap);
-        case ImageSection::KeyEnable: return Translated(text::kSectionKeyEnable);
+        case ImageSection::Lighting: return Tr(text::kSectionLighting);
+        case ImageSection::GameMode: return Tr(text::kSectionGameMode);
+        case ImageSection::ReportRate: return Tr(text::kSectionReportRate);
+        case ImageSection::KeyResponse: return Tr(text::kSectionKeyResponse);
+        case ImageSection::KeyMap: return Tr(text::kSectionKeyMap);
+        case ImageSection::KeyEnable: return Tr(text::kSectionKeyEnable);
         case ImageSection::MacroBlock: break;
     }
-    return Translated(text::kSectionMacroBlock).arg(difference.block);
+    return Tr(text::kSectionMacroBlock).arg(difference.block);
 }
 
 std::chrono::milliseconds Now() {
@@ -83,9 +87,10 @@ std::chrono::milliseconds Now() {
 
 CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainWindowOptions options,
                          QWidget* parent)
-    : SkinnedDialog(SkinFolder(session.folders().program, ""), std::string(kBackground), services.images, parent),
+    : SkinnedDialog(session.folders().skin(), std::string(kBackground), services.images, parent),
       m_session(session),
       m_services(services),
+      m_prompts(services.prompts, text::kTextContext),
       m_options(std::move(options)),
       m_model(session.configuration()),
       m_deviceChanges(&Now, std::chrono::milliseconds(m_options.arrivalSettleMs)) {
@@ -136,7 +141,7 @@ void CVelmoraDlg::Initialise() {
     SetUpSlider(m_speedSlider, IDC_SPEED_SLIDER, kSpeedMaximum, kSpeedSliderAt);
     SetUpSlider(m_brightnessSlider, IDC_BRIGHTNESS_SLIDER, kBrightnessMaximum, kBrightnessSliderAt);
     if (m_options.showSplash) {
-        CSplashScreen splash(SkinFolder(m_session.folders().program, "").Find("SplashScreen.png").value_or(""));
+        CSplashScreen splash(m_session.folders().skin().Find("SplashScreen.png").value_or(""));
         splash.exec();
     }
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
@@ -186,7 +191,7 @@ void CVelmoraDlg::SetUpTray() {
         return;
     }
     QIcon icon;
-    if (auto logo = SkinFolder(m_session.folders().program, "").Find(std::string(kLogo.name))) {
+    if (auto logo = m_session.folders().skin().Find(std::string(kLogo.name))) {
         icon = QIcon(QString::fromStdString(logo->string()));
     }
     m_tray = new QSystemTrayIcon(icon, this);
@@ -195,7 +200,7 @@ void CVelmoraDlg::SetUpTray() {
     QAction* undo = m_trayMenu->addAction(QString(), this, &CVelmoraDlg::Undo);
     connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, undo] { UpdateUndoAction(*undo); });
     UpdateUndoAction(*undo);
-    m_trayMenu->addAction(FromUtf8(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
+    m_trayMenu->addAction(Tr(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick) {
@@ -213,7 +218,7 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
     if (!m_toldKeyboardDenied) {
         m_toldKeyboardDenied = true;
         // Also on standard error, for a terminal or the session's journal.
-        qWarning().noquote() << FromUtf8(text::kKeyboardDenied);
+        qWarning().noquote() << Tr(text::kKeyboardDenied);
         Tell(text::kTitle, text::kKeyboardDenied);
     }
 }
@@ -224,10 +229,10 @@ void CVelmoraDlg::UpdateTrayTip() {
     }
     QString tip = FromUtf8(text::kTitle);
     if (m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen()) {
-        tip += QStringLiteral("\n") + FromUtf8(text::kKeyboardDenied);
+        tip += QStringLiteral("\n") + Tr(text::kKeyboardDenied);
     }
     if (m_session.HasPendingChanges()) {
-        tip += QStringLiteral("\n") + Translated(text::kUnsavedChangesTip);
+        tip += QStringLiteral("\n") + Tr(text::kUnsavedChangesTip);
     }
     if (tip != m_tray->toolTip()) {
         m_tray->setToolTip(tip);
@@ -249,12 +254,8 @@ bool CVelmoraDlg::RequestExit() {
         EndProgram();
         return true;
     }
-    const std::string save = Translated(text::kExitSave).toStdString();
-    const std::string discard = Translated(text::kExitDiscard).toStdString();
-    const std::string back = Translated(text::kExitGoBack).toStdString();
-    const std::array<std::string_view, 3> buttons{save, discard, back};
-    const std::size_t chosen = m_services.prompts.AskChoice(
-        text::kExitCaption, Translated(text::kExitWithUnsavedChanges).toStdString(), buttons);
+    const std::array<std::string_view, 3> buttons{text::kExitSave, text::kExitDiscard, text::kExitGoBack};
+    const std::size_t chosen = m_prompts.AskChoice(text::kExitCaption, text::kExitWithUnsavedChanges, buttons);
     if (chosen == 1) {
         EndProgram();
         return true;
@@ -274,12 +275,15 @@ void CVelmoraDlg::EndProgram() {
 }
 
 void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
-    m_services.prompts.ShowMessage(caption, message);
+    m_prompts.ShowMessage(caption, message);
+}
+
+void CVelmoraDlg::TellTranslated(std::string_view caption, const QString& message) {
+    m_services.prompts.ShowMessage(Tr(caption).toStdString(), message.toStdString());
 }
 
 void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
-    const QString text = Translated(headline) + FailureText(failure);
-    m_services.prompts.ShowMessage(caption, text.toStdString());
+    TellTranslated(caption, Tr(headline) + FailureText(failure));
 }
 
 // ---- painting and the sliders ------------------------------------------------------------
@@ -398,7 +402,7 @@ bool CVelmoraDlg::event(QEvent* event) {
                 return true;
             case WM_SHOW_NO_KEYBOARD:
                 if (message->WParam() == kNoKeyboardBalloon && m_tray) {
-                    m_tray->showMessage(FromUtf8(text::kBalloonTitle), FromUtf8(text::kNoKeyboard), QSystemTrayIcon::Information);
+                    m_tray->showMessage(Tr(text::kBalloonTitle), Tr(text::kNoKeyboard), QSystemTrayIcon::Information);
                 }
                 return true;
             default:
@@ -465,7 +469,7 @@ void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     UpdateUndoAction(*menu.addAction(QString(), this, &CVelmoraDlg::Undo));
     menu.addSeparator();
-    menu.addAction(FromUtf8(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
+    menu.addAction(Tr(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
     menu.exec(event->globalPos());
 }
 
@@ -484,10 +488,10 @@ void CVelmoraDlg::closeEvent(QCloseEvent* event) {
 
 void CVelmoraDlg::ShowAbout() {
     QMessageBox about(this);
-    about.setWindowTitle(FromUtf8(text::kAboutTitle));
-    about.setText(FromUtf8(text::kAboutText));
+    about.setWindowTitle(Tr(text::kAboutTitle));
+    about.setText(Tr(text::kAboutText));
     about.setIconPixmap(windowIcon().pixmap(32, 32));
-    about.addButton(FromUtf8(text::kAboutButton), QMessageBox::AcceptRole);
+    about.addButton(Tr(text::kAboutButton), QMessageBox::AcceptRole);
     about.exec();
 }
 
@@ -532,8 +536,11 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
 }
 
 void CVelmoraDlg::OpenKeyDialog() {
+    // Without its records the dialog would open on a key it knows nothing of, and could not save.
     if (auto prepared = m_session.PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
         TellFailure(text::kTitle, {}, prepared);
+        Refresh();
+        return;
     }
     Refresh();
     if (!m_services.dialogs.RunKeyAssignment(this, m_session.draft())) {
@@ -557,7 +564,7 @@ void CVelmoraDlg::OpenMacroManager() {
     auto done = m_session.CompleteMacroEditing(false);
     Status failure = done ? Status::Ok() : done.status();
     if (done && done.value() == MacroSaveOutcome::ChangedMeanwhile) {
-        if (m_services.prompts.AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
+        if (m_prompts.AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
             done = m_session.CompleteMacroEditing(true);
             failure = done ? Status::Ok() : done.status();
         } else {
@@ -619,9 +626,8 @@ void CVelmoraDlg::Save() {
         return;
     }
     if (plan.problem != ImageProblem::None) {
-        Tell(text::kSaveCaption, (Translated(text::kSaveFailed) + Translated(ImageProblemText(plan.problem)) +
-                                  Translated(text::kUnusableImageRecovery))
-                                     .toStdString());
+        TellTranslated(text::kSaveCaption, Tr(text::kSaveFailed) + Tr(ImageProblemText(plan.problem)) +
+                                               Tr(text::kUnusableImageRecovery));
         return;
     }
     auto toSend = std::make_shared<DeviceImage>(plan.image);
@@ -659,7 +665,7 @@ void CVelmoraDlg::UpdateUndoAction(QAction& action) const {
             case SnapshotReason::Restore: item = text::kRedo; break;
         }
     }
-    action.setText(Translated(item));
+    action.setText(Tr(item));
     action.setEnabled(any && !m_busy && m_session.link().IsOpen());
 }
 
@@ -673,7 +679,7 @@ void CVelmoraDlg::Undo() {
         return;
     }
     if (snapshots->empty()) {
-        Tell(text::kUndoCaption, Translated(text::kNothingToUndo).toStdString());
+        Tell(text::kUndoCaption, text::kNothingToUndo);
         return;
     }
     const Snapshot newest = snapshots->front();
@@ -686,11 +692,11 @@ void CVelmoraDlg::Undo() {
         case SnapshotReason::FactoryReset: question = text::kConfirmUndoFactoryReset; break;
         case SnapshotReason::Restore: question = text::kConfirmRedo; break;
     }
-    QString asked = Translated(question).arg(time);
+    QString asked = Tr(question).arg(time);
     if (m_session.HasPendingChanges()) {
-        asked = Translated(text::kUndoDiscardsChanges) + asked;
+        asked = Tr(text::kUndoDiscardsChanges) + asked;
     }
-    if (!m_services.prompts.AskOkCancel(text::kUndoCaption, asked.toStdString())) {
+    if (!m_services.prompts.AskOkCancel(Tr(text::kUndoCaption).toStdString(), asked.toStdString())) {
         return;
     }
     auto loaded = m_session.LoadSnapshot(newest);
@@ -726,12 +732,12 @@ void CVelmoraDlg::TellWriteFailure(std::string_view caption, std::string_view he
     for (const ImageDifference& difference : outcome.differences) {
         sections << SectionText(difference);
     }
-    const QString held = Translated(text::kKeyboardHoldsOtherwise).arg(sections.join(Translated(text::kSectionSeparator)));
-    Tell(caption, (Translated(headline) + held).toStdString());
+    const QString held = Tr(text::kKeyboardHoldsOtherwise).arg(sections.join(Tr(text::kSectionSeparator)));
+    TellTranslated(caption, Tr(headline) + held);
 }
 
 void CVelmoraDlg::FactoryReset() {
-    if (!m_services.prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
+    if (!m_prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
         return;
     }
     // What can be checked is, before the keyboard is touched.
@@ -773,7 +779,7 @@ void CVelmoraDlg::CheckFirmwareVersion() {
     if (!m_session.FirmwareUpdateOffered()) {
         return;
     }
-    if (m_services.prompts.AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
+    if (m_prompts.AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
         LaunchUpdater();
     }
 }

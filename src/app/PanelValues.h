@@ -6,28 +6,30 @@
 #include <string>
 #include <string_view>
 
+#include "common/SourceText.h"
+
 namespace solvane {
 
 struct LightingEffect {
-    std::string_view name;  // UTF-8
+    std::string_view name;  // UTF-8, shown in the main window's translation context
     std::uint8_t code;
     std::string_view englishName;  // as the English interface calls it, for the command line
 };
 
 // The rows of the effect list, in order.
 inline constexpr std::array<LightingEffect, 12> kLightingEffects{{
-    {"全亮", 0x01, "static"},
-    {"呼吸", 0x02, "breathing"},
-    {"波浪", 0x03, "wave"},
-    {"随按渐灭", 0x04, "reactive"},
-    {"跑马", 0x05, "marquee"},
-    {"涟漪", 0x06, "ripple"},
-    {"录制图片", 0x32, "record-pattern"},
-    {"录制图片显示1", 0x33, "pattern-1"},
-    {"录制图片显示2", 0x34, "pattern-2"},
-    {"录制图片显示3", 0x35, "pattern-3"},
-    {"录制图片显示4", 0x36, "pattern-4"},
-    {"录制图片显示5", 0x37, "pattern-5"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "全亮"), 0x01, "static"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "呼吸"), 0x02, "breathing"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "波浪"), 0x03, "wave"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "随按渐灭"), 0x04, "reactive"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "跑马"), 0x05, "marquee"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "涟漪"), 0x06, "ripple"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片"), 0x32, "record-pattern"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片显示1"), 0x33, "pattern-1"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片显示2"), 0x34, "pattern-2"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片显示3"), 0x35, "pattern-3"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片显示4"), 0x36, "pattern-4"},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片显示5"), 0x37, "pattern-5"},
 }};
 
 inline constexpr std::uint8_t kEffectSolid = 0x01;
