@@ -653,8 +653,8 @@ TEST_F(MainWindowTest, InEnglishTheQuestionsMenusAndFailuresSpeakEnglish) {
     std::filesystem::remove(data / "keymap.bin");
     std::filesystem::create_directories(data / "keymap.bin" / "in-the-way");
     ClickEscAndAssignA();
-    EXPECT_EQ(asked.back(), "Solvane: The key assignment could not be saved.\nCannot read " +
-                                (data / "keymap.bin").string() + ": it is a folder, not a regular file, and was left alone");
+    EXPECT_EQ(asked.back(), "Solvane: Cannot read " + (data / "keymap.bin").string() +
+                                ": it is a folder, not a regular file, and was left alone");
     EXPECT_EQ(english.Missed(), "");
 }
 
