@@ -17,9 +17,11 @@ expect_files() {
              share/solvane/VER.bin share/solvane/png/main.png share/solvane/png/Custom/自定义底.png \
              share/applications/solvane.desktop share/icons/hicolor/256x256/apps/solvane.png \
              share/metainfo/io.solvane.Solvane.metainfo.xml share/man/man1/solvane-cli.1 \
-             lib/udev/rules.d/70-solvane.rules; do
+             lib/udev/rules.d/70-solvane.rules share/solvane/udev/71-solvane-launch-keys.rules; do
         [ -e "$root/$f" ] || fail "$f is not installed under $root"
     done
+    # The launch-key rule is the user's to enable.
+    [ ! -e "$root/lib/udev/rules.d/71-solvane-launch-keys.rules" ] || fail "the launch-key rule should not be active"
     # The reference copies of the compiled-in bitmaps stay in the build tree.
     [ ! -e "$root/share/solvane/png/bitmaps" ] || fail "png/bitmaps should not be installed"
 }
