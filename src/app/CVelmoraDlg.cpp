@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 #include "app/MainWindowText.h"
@@ -174,6 +175,7 @@ void CVelmoraDlg::Initialise() {
         connect(m_services.keyMonitor, &KeyMonitor::keyPressed, this,
                 [this](std::uint8_t key) { PostWindowMessage(this, WM_LAUNCH_KEY, key, 0); });
         m_services.keyMonitor->Start();
+        m_keyMonitorStarted = true;
     }
     if (m_session.link().IsOpen() || m_tray == nullptr) {
         show();
@@ -218,6 +220,27 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
     }
 }
 
+bool CVelmoraDlg::LaunchKeysUnseen() const {
+    return m_keyMonitorStarted && !m_services.keyMonitor->SeesKeys() && m_session.link().IsOpen() &&
+           HasLaunchKeys(m_session.configuration().records);
+}
+
+void CVelmoraDlg::TellIfLaunchKeysUnseen() {
+    if (m_toldLaunchKeysUnseen || !LaunchKeysUnseen()) {
+        return;
+    }
+    m_toldLaunchKeysUnseen = true;
+    const std::filesystem::path rule = m_session.folders().program / "udev" / "71-solvane-launch-keys.rules";
+    const QString command = QStringLiteral("sudo install -m 644 %1 /etc/udev/rules.d/ && "
+                                           "sudo udevadm control --reload && sudo udevadm trigger")
+                                .arg(QString::fromStdString(rule.string()));
+    const QString said = Translated(text::kLaunchKeysUnseen).arg(command);
+    // Also on standard error, for a terminal or the session's journal.
+    qWarning().noquote() << said;
+    // Told after whatever step changed the keys has ended, not in the middle of it.
+    QTimer::singleShot(0, this, [this, said] { Tell(text::kTitle, said.toStdString()); });
+}
+
 void CVelmoraDlg::UpdateTrayTip() {
     if (!m_tray) {
         return;
@@ -225,6 +248,9 @@ void CVelmoraDlg::UpdateTrayTip() {
     QString tip = FromUtf8(text::kTitle);
     if (m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen()) {
         tip += QStringLiteral("\n") + FromUtf8(text::kKeyboardDenied);
+    }
+    if (LaunchKeysUnseen()) {
+        tip += QStringLiteral("\n") + Translated(text::kLaunchKeysUnseenTip);
     }
     if (m_session.HasPendingChanges()) {
         tip += QStringLiteral("\n") + Translated(text::kUnsavedChangesTip);
@@ -376,6 +402,7 @@ void CVelmoraDlg::Refresh() {
         LayoutSliders();
     }
     UpdateTrayTip();
+    TellIfLaunchKeysUnseen();
     update();
 }
 

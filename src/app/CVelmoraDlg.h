@@ -139,6 +139,9 @@ private:
     void UpdateTrayTip();
     void ShowFromTray();
     void TellIfKeyboardDenied();
+    // Launch keys are assigned and the keyboard is there, but the key monitor sees no keys.
+    bool LaunchKeysUnseen() const;
+    void TellIfLaunchKeysUnseen();
     // The close button, the window's close and the tray's "退出": with changes that are not on
     // the keyboard, the user is asked first to save them, discard them or go back. False when
     // the program goes on (it goes back, or it ends once the save succeeded).
@@ -180,6 +183,8 @@ private:
     DeviceChangeSchedule m_deviceChanges;
     QTimer m_arrivalTimer;
     bool m_toldKeyboardDenied = false;
+    bool m_keyMonitorStarted = false;
+    bool m_toldLaunchKeysUnseen = false;
     QPointer<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_trayMenu;
     bool m_exitAfterSave = false;  // the save was chosen on the way out

@@ -494,6 +494,38 @@ TEST_F(MainWindowTest, ALaunchKeyFromTheKeyMonitorReachesTheLauncher) {
     EXPECT_EQ(launcher.requests[0].target, target);
 }
 
+TEST_F(MainWindowTest, LaunchKeysTheMonitorCannotSeeAreExplainedOnceAndInTheTray) {
+    UseVer("Ver: 1.1    ");
+    keyMonitor.seesKeys = false;
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(asked.empty()) << "no launch key yet";
+    // Esc becomes a launch key in the key dialog.
+    AssignmentDraft answer;
+    answer.CurrentSlot = 0;
+    answer.kind = KIND_LAUNCH_PROGRAM;
+    answer.TargetPath = u"/usr/bin/true";
+    dialogs.keyAnswer = answer;
+    window->ClickAt(302, 212);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.empty(); }, 5000));
+    EXPECT_NE(asked[0].find("71-solvane-launch-keys.rules"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("sudo install"), std::string::npos) << asked[0];
+    const QString line = QStringLiteral("71-solvane-launch-keys.rules");
+    EXPECT_NE(tray->toolTip().indexOf(line), -1);
+
+    answer.CurrentSlot = 1;
+    dialogs.keyAnswer = answer;
+    window->ClickAt(364, 212);  // F1 too
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.size(), 1u) << "said once";
+
+    // A monitor that sees the keys (after an arrival, say) takes the line away.
+    keyMonitor.seesKeys = true;
+    window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(9);
+    EXPECT_EQ(tray->toolTip().indexOf(line), -1);
+}
+
 TEST_F(MainWindowTest, TheHelpPanelsRowsOpenTheWebPageAndStartTheUpdater) {
     UseVer("Ver: 1.1    ");
     Start();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -76,6 +77,12 @@ public:
         // program start beside any other instance running on the machine.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // An X session, whatever session the tests were started from.
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+        for (const QString& name : m_extraEnvironment.keys()) {
+            environment.insert(name, m_extraEnvironment.value(name));
+        }
         return environment;
     }
 
@@ -87,6 +94,8 @@ public:
     }
 
     QProcess& program() { return m_program; }
+    // A variable the programs started from now on get.
+    void SetEnvironment(const QString& name, const QString& value) { m_extraEnvironment.insert(name, value); }
 
     // What a failed start looked like: the program's state and output, and what the display
     // shows, so a failure on a build machine can be told apart from a slow one.
@@ -204,6 +213,7 @@ private:
     QProcess m_xvfb;
     QProcess m_program;
     QString m_window;
+    QHash<QString, QString> m_extraEnvironment;
 };
 
 }  // namespace solvane::testing
