@@ -18,6 +18,7 @@
 
 #include "app/MainWindowText.h"
 #include "app/SplashScreen.h"
+#include "common/Autostart.h"
 #include "controls/CBitSlider.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
@@ -136,7 +137,7 @@ void CVelmoraDlg::Initialise() {
     m_model.CollapseAll();
     SetUpSlider(m_speedSlider, IDC_SPEED_SLIDER, kSpeedMaximum, kSpeedSliderAt);
     SetUpSlider(m_brightnessSlider, IDC_BRIGHTNESS_SLIDER, kBrightnessMaximum, kBrightnessSliderAt);
-    if (m_options.showSplash) {
+    if (m_options.showSplash && !m_options.startMinimized) {
         CSplashScreen splash(SkinFolder(m_session.folders().program, "").Find("SplashScreen.png").value_or(""));
         splash.exec();
     }
@@ -177,7 +178,8 @@ void CVelmoraDlg::Initialise() {
         m_services.keyMonitor->Start();
         m_keyMonitorStarted = true;
     }
-    if (m_session.link().IsOpen() || m_tray == nullptr) {
+    // Without a tray a hidden window could not be reached.
+    if ((m_session.link().IsOpen() && !m_options.startMinimized) || m_tray == nullptr) {
         show();
     }
     Refresh();
@@ -197,6 +199,13 @@ void CVelmoraDlg::SetUpTray() {
     QAction* undo = m_trayMenu->addAction(QString(), this, &CVelmoraDlg::Undo);
     connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, undo] { UpdateUndoAction(*undo); });
     UpdateUndoAction(*undo);
+    QAction* autostart = m_trayMenu->addAction(Translated(text::kStartAtLogin));
+    autostart->setCheckable(true);
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, autostart] {
+        const auto entry = AutostartEntry();
+        autostart->setChecked(entry && AutostartEnabled(entry.value()));
+    });
+    connect(autostart, &QAction::triggered, this, &CVelmoraDlg::SetAutostart);
     m_trayMenu->addAction(FromUtf8(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -217,6 +226,25 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
         // Also on standard error, for a terminal or the session's journal.
         qWarning().noquote() << FromUtf8(text::kKeyboardDenied);
         Tell(text::kTitle, text::kKeyboardDenied);
+    }
+}
+
+Result<std::filesystem::path> CVelmoraDlg::AutostartEntry() const {
+    if (m_options.autostartEntry) {
+        return *m_options.autostartEntry;
+    }
+    return AutostartEntryPath(AutostartSourcesFromEnvironment());
+}
+
+void CVelmoraDlg::SetAutostart(bool on) {
+    const auto entry = AutostartEntry();
+    Status done = entry.status();
+    if (entry) {
+        done = on ? EnableAutostart(entry.value(), QCoreApplication::applicationFilePath().toStdString())
+                  : DisableAutostart(entry.value());
+    }
+    if (!done) {
+        TellFailure(text::kStartAtLogin, text::kStartAtLoginNotChanged, done);
     }
 }
 

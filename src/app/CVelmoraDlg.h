@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,6 +59,8 @@ struct MainWindowServices {
 
 struct MainWindowOptions {
     bool showSplash = true;
+    bool startMinimized = false;        // hidden in the tray even with the keyboard there (a tray is needed)
+    std::optional<std::filesystem::path> autostartEntry;  // unset: the desktop's, by the environment
     QString supportUrl;                 // help panel row 0
     std::optional<bool> trayAvailable;  // unset: whether the desktop has a system tray
     int arrivalSettleMs = kArrivalSettleMs;
@@ -84,6 +87,8 @@ public:
     // Paints the window's picture onto `canvas`, as every repaint does.
     void PaintInto(Canvas& canvas) { PaintSkin(canvas); }
     bool hasTray() const { return m_tray != nullptr; }
+    // What the tray's double-click does: the window in front, or the balloon without a keyboard.
+    void ShowFromTray();
 
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
@@ -137,7 +142,9 @@ private:
     // The tray's tooltip: the title, then why the keyboard cannot be opened and whether changes
     // are not on the keyboard.
     void UpdateTrayTip();
-    void ShowFromTray();
+    // The tray's "开机启动": the autostart entry written or removed.
+    void SetAutostart(bool on);
+    Result<std::filesystem::path> AutostartEntry() const;
     void TellIfKeyboardDenied();
     // Launch keys are assigned and the keyboard is there, but the key monitor sees no keys.
     bool LaunchKeysUnseen() const;

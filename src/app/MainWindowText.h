@@ -24,6 +24,10 @@ inline constexpr std::string_view kLaunchKeysUnseen =
 inline constexpr std::string_view kLaunchKeysUnseenTip =
     "启动键不会生效：看不到键盘上的按键（见 README 中的 71-solvane-launch-keys.rules）";
 
+// The tray's check item that starts the program at login, and its failure.
+inline constexpr std::string_view kStartAtLogin = "开机启动";
+inline constexpr std::string_view kStartAtLoginNotChanged = "未能更改开机启动设置。\n";
+
 // The About box, from the window's context menu.
 inline constexpr std::string_view kAboutMenuItem = "关于 Velmora(&A)...";
 inline constexpr std::string_view kAboutTitle = "关于 Velmora";

@@ -38,13 +38,14 @@ struct Options {
     std::vector<solvane::SimFault> faults;
     std::optional<std::string> dataDir;
     bool noSplash = false;
+    bool minimized = false;
     bool reportFirstPaint = false;
     bool help = false;
 };
 
 constexpr const char* kUsage =
     "Usage: solvane [--simulate[=STATE_FILE]] [--sim-fault=NAME]... [--data-dir DIR] [--no-splash]\n"
-    "               [--report-first-paint] [--help]\n"
+    "               [--minimized] [--report-first-paint] [--help]\n"
     "Configures the keyboard: key assignments, macros, lighting, performance and profiles.\n"
     "\n"
     "  --simulate[=STATE_FILE]  use the built-in virtual keyboard; with STATE_FILE it keeps\n"
@@ -55,6 +56,8 @@ constexpr const char* kUsage =
     "  --data-dir DIR           folder of keymap.bin, MacroDefine.bin and the profiles\n"
     "                           (default $SOLVANE_DATA_DIR, else $XDG_DATA_HOME/solvane)\n"
     "  --no-splash              start without the splash screen\n"
+    "  --minimized              start hidden in the tray, even with the keyboard connected\n"
+    "                           (as the login autostart entry does); the tray icon opens it\n"
     "  --report-first-paint     print the milliseconds from start-up to the first paint of the\n"
     "                           main window as one line, then end (for measuring start-up)\n";
 
@@ -88,6 +91,8 @@ std::optional<Options> Parse(int argc, char** argv, std::ostream& err) {
             options.help = true;
         } else if (argument == "--no-splash") {
             options.noSplash = true;
+        } else if (argument == "--minimized") {
+            options.minimized = true;
         } else if (argument == "--report-first-paint") {
             options.reportFirstPaint = true;
         } else {
@@ -194,6 +199,7 @@ int main(int argc, char** argv) {
     GlobalKeyMonitor keyMonitor;
     MainWindowOptions windowOptions;
     windowOptions.showSplash = !options->noSplash;
+    windowOptions.startMinimized = options->minimized;
     windowOptions.supportUrl = QStringLiteral(SOLVANE_SUPPORT_URL);
     CVelmoraDlg window(session, {images, launcher, dialogs, prompts, &usbWatch, &keyMonitor}, windowOptions);
     prompts.setOwner(&window);

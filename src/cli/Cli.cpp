@@ -10,7 +10,8 @@ namespace {
 
 std::vector<CliCommand> AllCommands() {
     std::vector<CliCommand> commands;
-    for (auto group : {LinkCommands(), HistoryCommands(), KeyCommands(), MacroCommands(), ProfileCommands()}) {
+    for (auto group : {LinkCommands(), HistoryCommands(), KeyCommands(), MacroCommands(), ProfileCommands(),
+                       DesktopCommands()}) {
         commands.insert(commands.end(), group.begin(), group.end());
     }
     return commands;

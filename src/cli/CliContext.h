@@ -97,6 +97,8 @@ public:
 
     // Finds and opens the keyboard; reports "no keyboard found" itself.
     KeyboardLink* ConnectKeyboard();
+    const CliEnvironment& environment() const { return m_environment; }
+
     // Failures of the virtual keyboard's state file, as a status (Ok when there is none).
     Status VirtualKeyboardSaveStatus() const;
 
@@ -128,5 +130,6 @@ std::span<const CliCommand> KeyCommands();
 std::span<const CliCommand> ProfileCommands();
 std::span<const CliCommand> MacroCommands();
 std::span<const CliCommand> HistoryCommands();
+std::span<const CliCommand> DesktopCommands();
 
 }  // namespace solvane

@@ -57,6 +57,8 @@ protected:
         options.trayAvailable = tray;
         options.supportUrl = QStringLiteral("https://support.example/");
         options.arrivalSettleMs = 0;  // the settle itself is DeviceChangeSchedule's to test
+        options.startMinimized = startMinimized;
+        options.autostartEntry = autostartEntry;
         window = std::make_unique<CVelmoraDlg>(
             *session, MainWindowServices{images, launcher, dialogs, prompts, &deviceWatch, &keyMonitor}, options);
         QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
@@ -109,6 +111,8 @@ protected:
     NoDialogs dialogs;
     DeviceWatch deviceWatch;  // the test emits its arrivals and removals
     FakeKeyMonitor keyMonitor;
+    bool startMinimized = false;
+    std::filesystem::path autostartEntry = program / "config" / "autostart" / "solvane.desktop";
     std::unique_ptr<AppSession> session;
     std::unique_ptr<CVelmoraDlg> window;
     testing::FakePrompts prompts;  // answers Cancel unless a test says otherwise
@@ -524,6 +528,51 @@ TEST_F(MainWindowTest, LaunchKeysTheMonitorCannotSeeAreExplainedOnceAndInTheTray
     keyMonitor.seesKeys = true;
     window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(9);
     EXPECT_EQ(tray->toolTip().indexOf(line), -1);
+}
+
+TEST_F(MainWindowTest, StartedMinimizedTheWindowStaysInTheTrayAndTheTrayOpensIt) {
+    UseVer("Ver: 1.1    ");
+    startMinimized = true;
+    Start(true);
+    EXPECT_TRUE(session->link().IsOpen());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(asked.empty());
+    window->ShowFromTray();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, TheTraysStartAtLoginItemWritesAndRemovesTheAutostartEntry) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    QMenu* menu = tray->contextMenu();
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("开机启动")) item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isCheckable());
+    emit menu->aboutToShow();
+    EXPECT_FALSE(item->isChecked());
+
+    item->trigger();
+    const auto text = ReadFileBounded(autostartEntry, 4096);
+    ASSERT_TRUE(text) << text.status().message();
+    const std::string entry(text->begin(), text->end());
+    EXPECT_NE(entry.find(" --minimized\n"), std::string::npos) << entry;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(item->isChecked());
+
+    item->trigger();
+    EXPECT_FALSE(std::filesystem::exists(autostartEntry));
+    EXPECT_TRUE(asked.empty());
+
+    // A folder in the entry's place is refused, and said.
+    std::filesystem::create_directories(autostartEntry);
+    item->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("未能更改开机启动设置"), std::string::npos) << asked[0];
 }
 
 TEST_F(MainWindowTest, TheHelpPanelsRowsOpenTheWebPageAndStartTheUpdater) {
