@@ -88,6 +88,7 @@ public:
     void PaintInto(Canvas& canvas) { PaintSkin(canvas); }
     bool hasTray() const { return m_tray != nullptr; }
     // What the tray's double-click does: the window in front, or the balloon without a keyboard.
+    // Also what a second start of the program asks for.
     void ShowFromTray();
 
 signals:

@@ -20,6 +20,7 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/GlobalKeyMonitor.h"
 #include "platform/HidapiTransport.h"
+#include "platform/InstanceActivation.h"
 #include "platform/SingleInstance.h"
 #include "platform/UsbWatch.h"
 #include "qt/FailureText.h"
@@ -148,6 +149,8 @@ int main(int argc, char** argv) {
     QtUserPrompts prompts;
     SingleInstance instance;
     if (instance.state() == SingleInstance::State::HeldByAnother) {
+        // The running copy comes to the front; the message says why this one ends.
+        static_cast<void>(RequestActivation(instance.activationPath()));
         prompts.ShowMessage("Solvane", "The Profile is running.");
         return 0;
     }
@@ -203,6 +206,11 @@ int main(int argc, char** argv) {
     windowOptions.supportUrl = QStringLiteral(SOLVANE_SUPPORT_URL);
     CVelmoraDlg window(session, {images, launcher, dialogs, prompts, &usbWatch, &keyMonitor}, windowOptions);
     prompts.setOwner(&window);
+    std::optional<ActivationListener> activation;
+    if (instance.acquired()) {
+        activation.emplace(instance.activationPath());
+        QObject::connect(&*activation, &ActivationListener::activationRequested, &window, &CVelmoraDlg::ShowFromTray);
+    }
     FirstPaintReport firstPaint(started);
     if (options->reportFirstPaint) {
         window.installEventFilter(&firstPaint);
