@@ -259,7 +259,7 @@ void CVelmoraDlg::TellIfLaunchKeysUnseen() {
     }
     m_toldLaunchKeysUnseen = true;
     const std::filesystem::path rule = m_session.folders().program / "udev" / "71-solvane-launch-keys.rules";
-    const QString command = QStringLiteral("sudo install -m 644 %1 /etc/udev/rules.d/ && "
+    const QString command = QStringLiteral("sudo install -m 644 %1 /etc/udev/rules.d/\n"
                                            "sudo udevadm control --reload && sudo udevadm trigger")
                                 .arg(QString::fromStdString(rule.string()));
     const QString said = Translated(text::kLaunchKeysUnseen).arg(command);
