@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "E2eSupport.h"
@@ -43,57 +44,57 @@ int Lines(const std::filesystem::path& file) {
     return count;
 }
 
+// The program on a private display with F7 assigned to `mark`; skipped where the display tools
+// are missing. Each test starts the program itself, in the environment it sets.
+class LaunchKeyE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::E2eApplication();
+        if (!DesktopSession::Available()) {
+            GTEST_SKIP() << "Xvfb, xdotool or import is missing";
+        }
+        ASSERT_NO_FATAL_FAILURE(PrepareLaunchKey(folder.path()));
+        desktop = std::make_unique<DesktopSession>();
+    }
+
+    testing::TempFolder folder;
+    std::unique_ptr<DesktopSession> desktop;
+    QPoint window;
+};
+
 // On X11 the monitor hears the key through XInput2 while another window (here the root) has
 // the focus, once per press however long the key is held.
-TEST(LaunchKeyE2eTest, OnX11AKeyTypedElsewhereStartsItsProgramOncePerPress) {
-    testing::E2eApplication();
-    if (!DesktopSession::Available()) {
-        GTEST_SKIP() << "Xvfb, xdotool or import is missing";
-    }
-    testing::TempFolder folder;
-    ASSERT_NO_FATAL_FAILURE(PrepareLaunchKey(folder.path()));
-    DesktopSession desktop;
-    QPoint window;
-    ASSERT_TRUE(testing::StartOnVirtualKeyboard(desktop, folder.path(), window));
-    desktop.MoveTo(QPoint(1270, 790));  // off the window: the focus follows the pointer
-    desktop.Type(QStringLiteral("F7"));
+TEST_F(LaunchKeyE2eTest, OnX11AKeyTypedElsewhereStartsItsProgramOncePerPress) {
+    ASSERT_TRUE(testing::StartOnVirtualKeyboard(*desktop, folder.path(), window));
+    desktop->MoveTo(QPoint(1270, 790));  // off the window: the focus follows the pointer
+    desktop->Type(QStringLiteral("F7"));
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return Lines(folder / "marks") == 1; }, 10000))
-        << desktop.Describe();
+        << desktop->Describe();
     // Held for a while (the server repeats it), then released: still one press.
-    desktop.Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("F7"), QStringLiteral("sleep"),
+    desktop->Run(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("F7"), QStringLiteral("sleep"),
                                             QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("F7")});
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return Lines(folder / "marks") >= 2; }, 10000));
-    desktop.Type(QStringLiteral("F7"));
+    desktop->Type(QStringLiteral("F7"));
     ASSERT_TRUE(DesktopSession::WaitFor([&] { return Lines(folder / "marks") >= 3; }, 10000));
     EXPECT_EQ(Lines(folder / "marks"), 3);
-    desktop.Screenshot(folder / "x11.png");
 }
 
 // In a Wayland session the X server sees no keys typed into other programs: the program says
 // that launch keys cannot work and how to allow them, instead of staying silently deaf.
-TEST(LaunchKeyE2eTest, InAWaylandSessionWithoutTheEventNodesTheProgramSaysHowToAllowThem) {
-    testing::E2eApplication();
-    if (!DesktopSession::Available()) {
-        GTEST_SKIP() << "Xvfb, xdotool or import is missing";
-    }
-    testing::TempFolder folder;
-    ASSERT_NO_FATAL_FAILURE(PrepareLaunchKey(folder.path()));
-    DesktopSession desktop;
+TEST_F(LaunchKeyE2eTest, InAWaylandSessionWithoutTheEventNodesTheProgramSaysHowToAllowThem) {
     // An X program in a Wayland session, as Xwayland runs it.
-    desktop.SetEnvironment(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
-    desktop.SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    QPoint window;
-    ASSERT_TRUE(testing::StartOnVirtualKeyboard(desktop, folder.path(), window));
+    desktop->SetEnvironment(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+    desktop->SetEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    ASSERT_TRUE(testing::StartOnVirtualKeyboard(*desktop, folder.path(), window));
     QByteArray output;
     EXPECT_TRUE(DesktopSession::WaitFor(
         [&] {
-            desktop.program().waitForReadyRead(100);
-            output += desktop.program().readAll();
+            desktop->program().waitForReadyRead(100);
+            output += desktop->program().readAll();
             return output.contains("71-solvane-launch-keys.rules");
         },
         10000))
         << output.toStdString();
-    desktop.Screenshot(folder / "wayland.png");
 }
 
 }  // namespace
