@@ -1,5 +1,5 @@
 # The two commands a newcomer needs: `make run` and `make test`.
-.PHONY: run test kernel-test bench package fuzz build build-asan build-tsan setup clean
+.PHONY: run test kernel-test bench package fuzz build build-asan build-tsan setup clean translations
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -42,6 +42,11 @@ test: build build-asan build-tsan
 # one line per check (make test runs it too).
 kernel-test: build build-asan
 	tests/kernel/rig build build-asan
+
+# Reads the program's texts again into translations/solvane_<code>.ts: new texts come in
+# unfinished, texts that went are dropped. Translate them, then build as usual.
+translations: build/build.ninja
+	cmake --build --preset dev --target update_translations
 
 # The Debian package, in build/ (CPack).
 package: build

@@ -12,19 +12,19 @@ AppDialogs::AppDialogs(AppSession& session, UserPrompts& prompts, SkinImageCache
 
 bool AppDialogs::RunKeyAssignment(QWidget* parent, AssignmentDraft& draft) {
     CKeyMap dialog(draft, m_session.configuration(), m_session.macros(), m_keyHook, m_prompts, m_images,
-                   m_session.folders().program, parent);
+                   m_session.folders().skin(), parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool AppDialogs::RunMacroManager(QWidget* parent, MacroStore& macros) {
-    CMacroRecordDlg dialog(macros, m_keyHook, m_prompts, m_images, m_session.folders().program, parent);
+    CMacroRecordDlg dialog(macros, m_keyHook, m_prompts, m_images, m_session.folders().skin(), parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
 void AppDialogs::RunProfileManager(QWidget* parent, const QRect& mainWindowRect) {
     Configuration& configuration = m_session.configuration();
     CConfigureDlg dialog(m_session.folders().data, configuration.image, configuration.records, m_prompts, m_images,
-                         m_session.folders().program, mainWindowRect, parent);
+                         m_session.folders().skin(), mainWindowRect, parent);
     dialog.Profiles().setFolderLock(m_session.dataFolderWaiting());
     dialog.exec();
 }

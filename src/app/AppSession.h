@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/DataFolderSync.h"
 #include "app/PendingChanges.h"
 #include "common/DataFolderLock.h"
 #include "common/Result.h"
+#include "controls/SkinFolder.h"
 #include "keys/AssignmentDraft.h"
 #include "keys/Configuration.h"
 #include "keys/SendableImage.h"
@@ -26,6 +28,12 @@ namespace solvane {
 struct AppFolders {
     std::filesystem::path program;  // read only: VER.bin, the skin, the updater
     std::filesystem::path data;     // written: keymap.bin, MacroDefine.bin, Configure/
+    // The interface's translation ("en"), whose own skin images come first; "" for the
+    // program's own texts.
+    std::string language{};
+
+    // The program's skin (png/) in the interface's language.
+    SkinFolder skin() const { return SkinFolder(program, "", language); }
 };
 
 // What the read-back worker fills on its own thread; the window takes it over when it is done.

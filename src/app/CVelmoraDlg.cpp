@@ -23,6 +23,7 @@
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
 #include "qt/FailureText.h"
+#include "qt/Translation.h"
 #include "qt/WindowMessages.h"
 
 namespace solvane {
@@ -48,6 +49,9 @@ constexpr qint64 kNoKeyboardBalloon = 15;
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// One of the window's texts in the interface's language.
+QString Tr(std::string_view text) { return Translated(text::kTextContext, text); }
+
 // Why an image is not sent.
 std::string_view ImageProblemText(ImageProblem problem) {
     switch (problem) {
@@ -66,15 +70,15 @@ std::string_view ImageProblemText(ImageProblem problem) {
 // A part of the keyboard's settings, as a failed save names it.
 QString SectionText(const ImageDifference& difference) {
     switch (difference.section) {
-        case ImageSection::Lighting: return Translated(text::kSectionLighting);
-        case ImageSection::GameMode: return Translated(text::kSectionGameMode);
-        case ImageSection::ReportRate: return Translated(text::kSectionReportRate);
-        case ImageSection::KeyResponse: return Translated(text::kSectionKeyResponse);
-        case ImageSection::KeyMap: return Translated(text::kSectionKeyMap);
-        case ImageSection::KeyEnable: return Translated(text::kSectionKeyEnable);
+        case ImageSection::Lighting: return Tr(text::kSectionLighting);
+        case ImageSection::GameMode: return Tr(text::kSectionGameMode);
+        case ImageSection::ReportRate: return Tr(text::kSectionReportRate);
+        case ImageSection::KeyResponse: return Tr(text::kSectionKeyResponse);
+        case ImageSection::KeyMap: return Tr(text::kSectionKeyMap);
+        case ImageSection::KeyEnable: return Tr(text::kSectionKeyEnable);
         case ImageSection::MacroBlock: break;
     }
-    return Translated(text::kSectionMacroBlock).arg(difference.block);
+    return Tr(text::kSectionMacroBlock).arg(difference.block);
 }
 
 std::chrono::milliseconds Now() {
@@ -85,9 +89,10 @@ std::chrono::milliseconds Now() {
 
 CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainWindowOptions options,
                          QWidget* parent)
-    : SkinnedDialog(SkinFolder(session.folders().program, ""), std::string(kBackground), services.images, parent),
+    : SkinnedDialog(session.folders().skin(), std::string(kBackground), services.images, parent),
       m_session(session),
       m_services(services),
+      m_prompts(services.prompts, text::kTextContext),
       m_options(std::move(options)),
       m_model(session.configuration()),
       m_deviceChanges(&Now, std::chrono::milliseconds(m_options.arrivalSettleMs)) {
@@ -138,7 +143,7 @@ void CVelmoraDlg::Initialise() {
     SetUpSlider(m_speedSlider, IDC_SPEED_SLIDER, kSpeedMaximum, kSpeedSliderAt);
     SetUpSlider(m_brightnessSlider, IDC_BRIGHTNESS_SLIDER, kBrightnessMaximum, kBrightnessSliderAt);
     if (m_options.showSplash && !m_options.startMinimized) {
-        CSplashScreen splash(SkinFolder(m_session.folders().program, "").Find("SplashScreen.png").value_or(""));
+        CSplashScreen splash(m_session.folders().skin().Find("SplashScreen.png").value_or(""));
         splash.exec();
     }
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
@@ -190,7 +195,7 @@ void CVelmoraDlg::SetUpTray() {
         return;
     }
     QIcon icon;
-    if (auto logo = SkinFolder(m_session.folders().program, "").Find(std::string(kLogo.name))) {
+    if (auto logo = m_session.folders().skin().Find(std::string(kLogo.name))) {
         icon = QIcon(QString::fromStdString(logo->string()));
     }
     m_tray = new QSystemTrayIcon(icon, this);
@@ -199,14 +204,14 @@ void CVelmoraDlg::SetUpTray() {
     QAction* undo = m_trayMenu->addAction(QString(), this, &CVelmoraDlg::Undo);
     connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, undo] { UpdateUndoAction(*undo); });
     UpdateUndoAction(*undo);
-    QAction* autostart = m_trayMenu->addAction(Translated(text::kStartAtLogin));
+    QAction* autostart = m_trayMenu->addAction(Tr(text::kStartAtLogin));
     autostart->setCheckable(true);
     connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, autostart] {
         const auto entry = AutostartEntry();
         autostart->setChecked(entry && AutostartEnabled(entry.value()));
     });
     connect(autostart, &QAction::triggered, this, &CVelmoraDlg::SetAutostart);
-    m_trayMenu->addAction(FromUtf8(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
+    m_trayMenu->addAction(Tr(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick) {
@@ -224,7 +229,7 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
     if (!m_toldKeyboardDenied) {
         m_toldKeyboardDenied = true;
         // Also on standard error, for a terminal or the session's journal.
-        qWarning().noquote() << FromUtf8(text::kKeyboardDenied);
+        qWarning().noquote() << Tr(text::kKeyboardDenied);
         Tell(text::kTitle, text::kKeyboardDenied);
     }
 }
@@ -262,11 +267,11 @@ void CVelmoraDlg::TellIfLaunchKeysUnseen() {
     const QString command = QStringLiteral("sudo install -m 644 %1 /etc/udev/rules.d/\n"
                                            "sudo udevadm control --reload && sudo udevadm trigger")
                                 .arg(QString::fromStdString(rule.string()));
-    const QString said = Translated(text::kLaunchKeysUnseen).arg(command);
+    const QString said = Tr(text::kLaunchKeysUnseen).arg(command);
     // Also on standard error, for a terminal or the session's journal.
     qWarning().noquote() << said;
     // Told after whatever step changed the keys has ended, not in the middle of it.
-    QTimer::singleShot(0, this, [this, said] { Tell(text::kTitle, said.toStdString()); });
+    QTimer::singleShot(0, this, [this, said] { TellTranslated(text::kTitle, said); });
 }
 
 void CVelmoraDlg::UpdateTrayTip() {
@@ -275,13 +280,13 @@ void CVelmoraDlg::UpdateTrayTip() {
     }
     QString tip = FromUtf8(text::kTitle);
     if (m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen()) {
-        tip += QStringLiteral("\n") + FromUtf8(text::kKeyboardDenied);
+        tip += QStringLiteral("\n") + Tr(text::kKeyboardDenied);
     }
     if (LaunchKeysUnseen()) {
-        tip += QStringLiteral("\n") + Translated(text::kLaunchKeysUnseenTip);
+        tip += QStringLiteral("\n") + Tr(text::kLaunchKeysUnseenTip);
     }
     if (m_session.HasPendingChanges()) {
-        tip += QStringLiteral("\n") + Translated(text::kUnsavedChangesTip);
+        tip += QStringLiteral("\n") + Tr(text::kUnsavedChangesTip);
     }
     if (tip != m_tray->toolTip()) {
         m_tray->setToolTip(tip);
@@ -303,12 +308,8 @@ bool CVelmoraDlg::RequestExit() {
         EndProgram();
         return true;
     }
-    const std::string save = Translated(text::kExitSave).toStdString();
-    const std::string discard = Translated(text::kExitDiscard).toStdString();
-    const std::string back = Translated(text::kExitGoBack).toStdString();
-    const std::array<std::string_view, 3> buttons{save, discard, back};
-    const std::size_t chosen = m_services.prompts.AskChoice(
-        text::kExitCaption, Translated(text::kExitWithUnsavedChanges).toStdString(), buttons);
+    const std::array<std::string_view, 3> buttons{text::kExitSave, text::kExitDiscard, text::kExitGoBack};
+    const std::size_t chosen = m_prompts.AskChoice(text::kExitCaption, text::kExitWithUnsavedChanges, buttons);
     if (chosen == 1) {
         EndProgram();
         return true;
@@ -328,12 +329,15 @@ void CVelmoraDlg::EndProgram() {
 }
 
 void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
-    m_services.prompts.ShowMessage(caption, message);
+    m_prompts.ShowMessage(caption, message);
+}
+
+void CVelmoraDlg::TellTranslated(std::string_view caption, const QString& message) {
+    m_services.prompts.ShowMessage(Tr(caption).toStdString(), message.toStdString());
 }
 
 void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
-    const QString text = Translated(headline) + FailureText(failure);
-    m_services.prompts.ShowMessage(caption, text.toStdString());
+    TellTranslated(caption, Tr(headline) + FailureText(failure));
 }
 
 // ---- painting and the sliders ------------------------------------------------------------
@@ -453,7 +457,7 @@ bool CVelmoraDlg::event(QEvent* event) {
                 return true;
             case WM_SHOW_NO_KEYBOARD:
                 if (message->WParam() == kNoKeyboardBalloon && m_tray) {
-                    m_tray->showMessage(FromUtf8(text::kBalloonTitle), FromUtf8(text::kNoKeyboard), QSystemTrayIcon::Information);
+                    m_tray->showMessage(Tr(text::kBalloonTitle), Tr(text::kNoKeyboard), QSystemTrayIcon::Information);
                 }
                 return true;
             default:
@@ -520,7 +524,7 @@ void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     UpdateUndoAction(*menu.addAction(QString(), this, &CVelmoraDlg::Undo));
     menu.addSeparator();
-    menu.addAction(FromUtf8(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
+    menu.addAction(Tr(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
     menu.exec(event->globalPos());
 }
 
@@ -539,10 +543,10 @@ void CVelmoraDlg::closeEvent(QCloseEvent* event) {
 
 void CVelmoraDlg::ShowAbout() {
     QMessageBox about(this);
-    about.setWindowTitle(FromUtf8(text::kAboutTitle));
-    about.setText(FromUtf8(text::kAboutText));
+    about.setWindowTitle(Tr(text::kAboutTitle));
+    about.setText(Tr(text::kAboutText));
     about.setIconPixmap(windowIcon().pixmap(32, 32));
-    about.addButton(FromUtf8(text::kAboutButton), QMessageBox::AcceptRole);
+    about.addButton(Tr(text::kAboutButton), QMessageBox::AcceptRole);
     about.exec();
 }
 
@@ -587,8 +591,11 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
 }
 
 void CVelmoraDlg::OpenKeyDialog() {
+    // Without its records the dialog would open on a key it knows nothing of, and could not save.
     if (auto prepared = m_session.PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
         TellFailure(text::kTitle, {}, prepared);
+        Refresh();
+        return;
     }
     Refresh();
     if (!m_services.dialogs.RunKeyAssignment(this, m_session.draft())) {
@@ -612,7 +619,7 @@ void CVelmoraDlg::OpenMacroManager() {
     auto done = m_session.CompleteMacroEditing(false);
     Status failure = done ? Status::Ok() : done.status();
     if (done && done.value() == MacroSaveOutcome::ChangedMeanwhile) {
-        if (m_services.prompts.AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
+        if (m_prompts.AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
             done = m_session.CompleteMacroEditing(true);
             failure = done ? Status::Ok() : done.status();
         } else {
@@ -674,9 +681,8 @@ void CVelmoraDlg::Save() {
         return;
     }
     if (plan.problem != ImageProblem::None) {
-        Tell(text::kSaveCaption, (Translated(text::kSaveFailed) + Translated(ImageProblemText(plan.problem)) +
-                                  Translated(text::kUnusableImageRecovery))
-                                     .toStdString());
+        TellTranslated(text::kSaveCaption, Tr(text::kSaveFailed) + Tr(ImageProblemText(plan.problem)) +
+                                               Tr(text::kUnusableImageRecovery));
         return;
     }
     auto toSend = std::make_shared<DeviceImage>(plan.image);
@@ -714,7 +720,7 @@ void CVelmoraDlg::UpdateUndoAction(QAction& action) const {
             case SnapshotReason::Restore: item = text::kRedo; break;
         }
     }
-    action.setText(Translated(item));
+    action.setText(Tr(item));
     action.setEnabled(any && !m_busy && m_session.link().IsOpen());
 }
 
@@ -728,7 +734,7 @@ void CVelmoraDlg::Undo() {
         return;
     }
     if (snapshots->empty()) {
-        Tell(text::kUndoCaption, Translated(text::kNothingToUndo).toStdString());
+        Tell(text::kUndoCaption, text::kNothingToUndo);
         return;
     }
     const Snapshot newest = snapshots->front();
@@ -741,11 +747,11 @@ void CVelmoraDlg::Undo() {
         case SnapshotReason::FactoryReset: question = text::kConfirmUndoFactoryReset; break;
         case SnapshotReason::Restore: question = text::kConfirmRedo; break;
     }
-    QString asked = Translated(question).arg(time);
+    QString asked = Tr(question).arg(time);
     if (m_session.HasPendingChanges()) {
-        asked = Translated(text::kUndoDiscardsChanges) + asked;
+        asked = Tr(text::kUndoDiscardsChanges) + asked;
     }
-    if (!m_services.prompts.AskOkCancel(text::kUndoCaption, asked.toStdString())) {
+    if (!m_services.prompts.AskOkCancel(Tr(text::kUndoCaption).toStdString(), asked.toStdString())) {
         return;
     }
     auto loaded = m_session.LoadSnapshot(newest);
@@ -781,12 +787,12 @@ void CVelmoraDlg::TellWriteFailure(std::string_view caption, std::string_view he
     for (const ImageDifference& difference : outcome.differences) {
         sections << SectionText(difference);
     }
-    const QString held = Translated(text::kKeyboardHoldsOtherwise).arg(sections.join(Translated(text::kSectionSeparator)));
-    Tell(caption, (Translated(headline) + held).toStdString());
+    const QString held = Tr(text::kKeyboardHoldsOtherwise).arg(sections.join(Tr(text::kSectionSeparator)));
+    TellTranslated(caption, Tr(headline) + held);
 }
 
 void CVelmoraDlg::FactoryReset() {
-    if (!m_services.prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
+    if (!m_prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
         return;
     }
     // What can be checked is, before the keyboard is touched.
@@ -828,7 +834,7 @@ void CVelmoraDlg::CheckFirmwareVersion() {
     if (!m_session.FirmwareUpdateOffered()) {
         return;
     }
-    if (m_services.prompts.AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
+    if (m_prompts.AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
         LaunchUpdater();
     }
 }

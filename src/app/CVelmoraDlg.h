@@ -32,6 +32,7 @@
 #include "app/SecondaryDialogs.h"
 #include "common/UserPrompts.h"
 #include "controls/SkinnedDialog.h"
+#include "qt/TranslatedPrompts.h"
 
 class QAction;
 class QMenu;
@@ -84,8 +85,6 @@ public:
     CBitSlider* slider(int controlId) const;
     // Runs what a click at (x, y) of the window does.
     void ClickAt(int x, int y);
-    // Paints the window's picture onto `canvas`, as every repaint does.
-    void PaintInto(Canvas& canvas) { PaintSkin(canvas); }
     bool hasTray() const { return m_tray != nullptr; }
     // What the tray's double-click does: the window in front, or the balloon without a keyboard.
     // Also what a second start of the program asks for.
@@ -159,8 +158,10 @@ private:
     void Undo();
     // The undo item as the newest snapshot names it, enabled when it can run now.
     void UpdateUndoAction(QAction& action) const;
-    // A message with an OK button.
+    // A message with an OK button: the window's own texts, shown in the interface's language.
     void Tell(std::string_view caption, std::string_view text);
+    // The same for a message already in the interface's language; `caption` is the window's.
+    void TellTranslated(std::string_view caption, const QString& message);
     // A failure in the interface's language: `headline` (what did not happen), then why.
     void TellFailure(std::string_view caption, std::string_view headline, const Status& failure);
     // A save or an undo that failed: `headline`, then what the keyboard holds otherwise, or why.
@@ -168,6 +169,8 @@ private:
 
     AppSession& m_session;
     MainWindowServices m_services;
+    // The services' prompts, in the interface's language.
+    TranslatedPrompts m_prompts;
     MainWindowOptions m_options;
     MainWindowModel m_model;
 

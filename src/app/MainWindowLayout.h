@@ -8,7 +8,9 @@
 #include "app/KeyRectangles.h"
 #include "app/PanelValues.h"
 #include "common/Geometry.h"
+#include "common/SourceText.h"
 #include "controls/ColorRef.h"
+#include "controls/TextAnchor.h"
 
 // The main window's picture: where everything lies, which images and texts it shows, and which
 // rectangles answer clicks. Client pixels; rectangles include both edges in hit tests. The hit
@@ -41,11 +43,13 @@ inline constexpr int kGameModeExpanded = 80;
 inline constexpr int kResponseCollapsed = 40;
 inline constexpr int kResponseExpanded = 80;
 
-// A label: its text with its top-left corner at a spot, in a font of this height.
+// A label: its text with its top-left corner at a spot, in a font of this height, and the edge
+// a translation keeps there. The texts are shown in the main window's translation context.
 struct Label {
     std::u16string_view text;
     Spot at;
     int height;
+    TextAnchor anchor = TextAnchor::Left;
 };
 
 // An image drawn with its top-left corner at a spot.
@@ -80,9 +84,13 @@ inline constexpr int kHelpRowHeight = 25;
 inline constexpr int kHelpRowWebPage = 0;
 inline constexpr int kHelpRowUpdater = 1;
 inline constexpr int kHelpTextHeight = 15;
+// The panel's texts keep this far from its right edge.
+inline constexpr int kHelpTextMargin = 4;
 inline constexpr Spot kHelpWebAddressAt{Shift::None, {850, 25}};
-inline constexpr Label kHelpUpdater{u"Update驱动更新", {Shift::None, {850, 50}}, kHelpTextHeight};
-inline constexpr Label kHelpVersion{u"Ver1.0", {Shift::None, {850, 75}}, kHelpTextHeight};
+inline constexpr Label kHelpUpdater{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "Update驱动更新"),
+                                    {Shift::None, {850, 50}}, kHelpTextHeight};
+inline constexpr Label kHelpVersion{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "Ver1.0"),
+                                    {Shift::None, {850, 75}}, kHelpTextHeight};
 
 // The keyboard picture, with a second picture of it whose keys are drawn lit: a highlighted key
 // is its rectangle (KeyRectangles.h) copied from the lit picture.
@@ -94,13 +102,16 @@ inline constexpr std::string_view kLitKeyboardImage = "kb_hl.png";
 inline constexpr int kButtonTextHeight = 15;
 inline constexpr Button kRestoreButton{{Shift::None, {800, 605, 857, 635}},
                                        {"button-cancel-normal.png", {Shift::None, {800, 605}}},
-                                       {u"恢复", {Shift::None, {810, 612}}, kButtonTextHeight}};
+                                       {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "恢复"),
+                                        {Shift::None, {810, 612}}, kButtonTextHeight, TextAnchor::Centre}};
 inline constexpr Button kCancelButton{{Shift::None, {861, 605, 918, 635}},
                                       {"button-cancel-normal.png", {Shift::None, {862, 605}}},
-                                      {u"取消", {Shift::None, {872, 612}}, kButtonTextHeight}};
+                                      {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "取消"),
+                                       {Shift::None, {872, 612}}, kButtonTextHeight, TextAnchor::Centre}};
 inline constexpr Button kSaveButton{{Shift::None, {923, 605, 980, 635}},
                                     {"button-save-normal.png", {Shift::None, {924, 605}}},
-                                    {u"保存", {Shift::None, {934, 612}}, kButtonTextHeight}};
+                                    {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "保存"),
+                                     {Shift::None, {934, 612}}, kButtonTextHeight, TextAnchor::Centre}};
 inline constexpr Image kHint{"text.png", {Shift::None, {96, 610}}};
 inline constexpr Button kProfilesButton{{Shift::None, {19, 605, 89, 633}}, {"Config.png", {Shift::None, {17, 603}}}, {}};
 
@@ -130,23 +141,32 @@ struct Section {
 
 // Lighting: always at the top of the panel.
 inline constexpr Section kLightingSection{{Shift::None, {19, 110, 261, 130}}, "itemBK.png", "itemBK.png",
-                                          {u"灯光", {Shift::None, {30, 112}}, kSectionTitleHeight}};
+                                          {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "灯光"),
+                                           {Shift::None, {30, 112}}, kSectionTitleHeight}};
 inline constexpr Image kLightingOpen{"LEDEffect_open.png", {Shift::None, {19, 130}}};
-inline constexpr Label kEffectTitle{u"效果", {Shift::None, {28, 137}}, kSectionTitleHeight};
+inline constexpr Label kEffectTitle{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "效果"),
+                                    {Shift::None, {28, 137}}, kSectionTitleHeight};
 // The effect bar opens the effect list; it shows the effect's name.
 inline constexpr std::string_view kBarImage = "灯光选项条.png";
 inline constexpr Area kEffectBar{Shift::None, {28, 158, 248, 173}};
 inline constexpr int kEffectNameHeight = 14;
 
-inline constexpr Label kSpeedTitle{u"频率", {Shift::None, {28, 265}}, kSectionTitleHeight};
-inline constexpr Label kSpeedSlow{u"慢", {Shift::None, {30, 295}}, kSmallTextHeight};
-inline constexpr Label kSpeedFast{u"快", {Shift::None, {230, 295}}, kSmallTextHeight};
-inline constexpr Label kBrightnessTitle{u"亮度", {Shift::None, {28, 217}}, kSectionTitleHeight};
-inline constexpr Label kBrightnessDark{u"暗", {Shift::None, {30, 247}}, kSmallTextHeight};
-inline constexpr Label kBrightnessBright{u"亮", {Shift::None, {230, 247}}, kSmallTextHeight};
+inline constexpr Label kSpeedTitle{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "频率"),
+                                   {Shift::None, {28, 265}}, kSectionTitleHeight};
+inline constexpr Label kSpeedSlow{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "慢"),
+                                  {Shift::None, {30, 295}}, kSmallTextHeight};
+inline constexpr Label kSpeedFast{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "快"),
+                                  {Shift::None, {230, 295}}, kSmallTextHeight, TextAnchor::Right};
+inline constexpr Label kBrightnessTitle{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "亮度"),
+                                        {Shift::None, {28, 217}}, kSectionTitleHeight};
+inline constexpr Label kBrightnessDark{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "暗"),
+                                       {Shift::None, {30, 247}}, kSmallTextHeight};
+inline constexpr Label kBrightnessBright{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "亮"),
+                                         {Shift::None, {230, 247}}, kSmallTextHeight, TextAnchor::Right};
 
 // The direction row, shown for the wave: each arrow sets ledDirection to its value.
-inline constexpr Label kDirectionTitle{u"方向", {Shift::None, {29, 177}}, kSectionTitleHeight};
+inline constexpr Label kDirectionTitle{SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "方向"),
+                                       {Shift::None, {29, 177}}, kSectionTitleHeight};
 struct DirectionArrow {
     Area area;  // the arrow's picture stands at its top-left corner
     std::string_view offImage;
@@ -164,12 +184,14 @@ inline constexpr std::array<DirectionArrow, 4> kDirectionArrows{{
 inline constexpr Image kMacroRowBack{"MacroManagementBK.png", {Shift::A, {19, 110}}};
 inline constexpr Button kMacroButton{{Shift::A, {28, 120, 250, 138}},
                                      {"宏管理器按钮-3.png", {Shift::A, {28, 120}}},
-                                     {u"宏管理器", {Shift::A, {29, 122}}, kSectionTitleHeight}};
+                                     {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "宏管理器"),
+                                      {Shift::A, {29, 122}}, kSectionTitleHeight}};
 
 // Game mode and the Windows-key lock: two radio pairs; a pair's picture stands at the top-left
 // corner of its area, "Enable.png" for the value that is set and "Disable.png" for the other.
 inline constexpr Section kGameModeSection{{Shift::A, {19, 158, 261, 178}}, "gamemode_Close.png", "gamemode_open.png",
-                                          {u"游戏模式      Win Lock模式", {Shift::A, {28, 161}}, kSectionTitleHeight}};
+                                          {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "游戏模式      Win Lock模式"),
+                                           {Shift::A, {28, 161}}, kSectionTitleHeight}};
 inline constexpr std::string_view kRadioOn = "Enable.png";
 inline constexpr std::string_view kRadioOff = "Disable.png";
 struct RadioPair {
@@ -180,17 +202,22 @@ struct RadioPair {
 };
 inline constexpr RadioPair kGameModeRadios{{Shift::A, {27, 191, 37, 200}},
                                            {Shift::A, {78, 191, 88, 200}},
-                                           {u"开启", {Shift::A, {43, 189}}, kSmallTextHeight},
-                                           {u"关闭", {Shift::A, {94, 189}}, kSmallTextHeight}};
+                                           {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "开启"),
+                                            {Shift::A, {43, 189}}, kSmallTextHeight},
+                                           {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "关闭"),
+                                            {Shift::A, {94, 189}}, kSmallTextHeight}};
 inline constexpr RadioPair kWinLockRadios{{Shift::A, {144, 191, 154, 200}},
                                           {Shift::A, {198, 191, 208, 200}},
-                                          {u"开启", {Shift::A, {161, 189}}, kSmallTextHeight},
-                                          {u"关闭", {Shift::A, {213, 189}}, kSmallTextHeight}};
+                                          {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "开启"),
+                                           {Shift::A, {161, 189}}, kSmallTextHeight},
+                                          {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "关闭"),
+                                           {Shift::A, {213, 189}}, kSmallTextHeight}};
 
 // Key response time: the bar opens the response list and shows the value.
 inline constexpr Section kResponseSection{{Shift::AB, {19, 158, 261, 178}}, "responsetime_close.png",
                                           "responsetime_open.png",
-                                          {u"按键响应时间", {Shift::AB, {30, 160}}, kSectionTitleHeight}};
+                                          {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "按键响应时间"),
+                                           {Shift::AB, {30, 160}}, kSectionTitleHeight}};
 inline constexpr Area kResponseBar{Shift::AB, {28, 186, 248, 202}};
 inline constexpr Spot kResponseValueAt{Shift::AB, {100, 186}};
 inline constexpr int kResponseValueHeight = 15;
@@ -198,7 +225,8 @@ inline constexpr int kResponseValueHeight = 15;
 // USB report rate: its slider follows the section.
 inline constexpr Section kReportRateSection{{Shift::ABC, {19, 158, 261, 178}}, "reportrate_Close.png",
                                             "reportrate_Open.png",
-                                            {u"USB报告率", {Shift::ABC, {30, 160}}, kSectionTitleHeight}};
+                                            {SOLVANE_TR_NOOP16("solvane::CVelmoraDlg", "USB报告率"),
+                                             {Shift::ABC, {30, 160}}, kSectionTitleHeight}};
 
 // The three sliders (30 x 10 windows whose owner draws them): where each starts, and where the
 // report-rate slider stands in its open section.

@@ -1,9 +1,13 @@
 #include "app/MainWindowPainter.h"
 
+#include <QtGui/QFontMetrics>
+
+#include "app/MainWindowText.h"
 #include "app/PanelValues.h"
 #include "controls/LabelStyle.h"
 #include "controls/ResourceBitmaps.h"
 #include "keys/KeySlotTable.h"
+#include "qt/Translation.h"
 
 namespace solvane {
 namespace {
@@ -14,9 +18,8 @@ QString Text(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString Utf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+// The effect names in the interface's language; the response rows are numbers and stay as they are.
+QString Tr(std::string_view text) { return Translated(mainwindow_text::kTextContext, text); }
 
 // Draws on the canvas at the positions the panel's sections give.
 class Painter {
@@ -36,8 +39,11 @@ public:
         const Point p = m_layout.At(at);
         m_canvas.DrawLabel(text, p.x, p.y, LabelStyle::MainWindow(height, colour));
     }
+    // In the interface's language, kept at its place by its anchor.
     void Write(const Label& label, ColorRef colour = kWhite) const {
-        Write(Text(label.text), label.at, label.height, colour);
+        const Point p = m_layout.At(label.at);
+        DrawAnchoredLabel(m_canvas, Text(label.text), Translated(mainwindow_text::kTextContext, label.text), p.x, p.y,
+                          LabelStyle::MainWindow(label.height, colour), label.anchor);
     }
     void Section(const mainwindow::Section& section, bool collapsed) const {
         Draw(collapsed ? section.closedImage : section.openImage, section.header);
@@ -64,7 +70,7 @@ public:
             const int top = at.y + kListRowHeight * static_cast<int>(k);
             m_canvas.FillRect({at.x, top, at.x + kListRowWidth, top + kListRowHeight},
                               k == hoverRow ? kListRowHover : kListRow);
-            Write(Utf8(texts[k]), Spot{Shift::None, {at.x + list.textLeft, top}}, list.textHeight);
+            Write(Tr(texts[k]), Spot{Shift::None, {at.x + list.textLeft, top}}, list.textHeight);
         }
     }
 
@@ -127,7 +133,7 @@ void PaintLighting(const Painter& painter, const MainWindowModel& model, const M
         }
     }
     if (const auto name = EffectName(lighting.effect)) {
-        painter.Write(Utf8(*name), Spot{kEffectBar.shift, {kEffectBar.rect.left, kEffectBar.rect.top}},
+        painter.Write(Tr(*name), Spot{kEffectBar.shift, {kEffectBar.rect.left, kEffectBar.rect.top}},
                       kEffectNameHeight);
     }
 }
@@ -186,7 +192,11 @@ void PaintMainWindow(Canvas& canvas, const MainWindowModel& model, const MainWin
     painter.Draw(kHelpButton.image);
     if (model.flags().helpPanelOpen) {
         painter.Draw(kHelpPanelImage);
-        painter.Write(extras.supportUrl, kHelpWebAddressAt, kHelpTextHeight, kBlack);
+        // An address longer than the panel ends in an ellipsis at its edge.
+        const QFontMetrics metrics(LabelStyle::MainWindow(kHelpTextHeight).Font());
+        const int room = kHelpPanel.rect.right - kHelpWebAddressAt.at.x - kHelpTextMargin;
+        painter.Write(metrics.elidedText(extras.supportUrl, Qt::ElideRight, room), kHelpWebAddressAt, kHelpTextHeight,
+                      kBlack);
         painter.Write(kHelpUpdater, kBlack);
         painter.Write(kHelpVersion, kBlack);
     }

@@ -6,27 +6,29 @@
 #include <string>
 #include <string_view>
 
+#include "common/SourceText.h"
+
 namespace solvane {
 
 struct LightingEffect {
-    std::string_view name;  // UTF-8
+    std::string_view name;  // UTF-8, shown in the main window's translation context
     std::uint8_t code;
 };
 
 // The rows of the effect list, in order.
 inline constexpr std::array<LightingEffect, 12> kLightingEffects{{
-    {"全亮", 0x01},
-    {"呼吸", 0x02},
-    {"波浪", 0x03},
-    {"随按渐灭", 0x04},
-    {"跑马", 0x05},
-    {"涟漪", 0x06},
-    {"录制图片", 0x32},
-    {"录制图片显示1", 0x33},
-    {"录制图片显示2", 0x34},
-    {"录制图片显示3", 0x35},
-    {"录制图片显示4", 0x36},
-    {"录制图片显示5", 0x37},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "全亮"), 0x01},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "呼吸"), 0x02},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "波浪"), 0x03},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "随按渐灭"), 0x04},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "跑马"), 0x05},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "涟漪"), 0x06},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片"), 0x32},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片显示1"), 0x33},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片显示2"), 0x34},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片显示3"), 0x35},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片显示4"), 0x36},
+    {SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "录制图片显示5"), 0x37},
 }};
 
 inline constexpr std::uint8_t kEffectSolid = 0x01;

@@ -14,6 +14,7 @@
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
 #include "app/CVelmoraDlg.h"
+#include "app/MainWindowText.h"
 #include "common/DataFolder.h"
 #include "controls/QtUserPrompts.h"
 #include "controls/SkinImage.h"
@@ -23,8 +24,9 @@
 #include "platform/InstanceActivation.h"
 #include "platform/SingleInstance.h"
 #include "platform/UsbWatch.h"
-#include "qt/FailureText.h"
 #include "qt/ProgramFolder.h"
+#include "qt/TranslatedPrompts.h"
+#include "qt/Translation.h"
 #include "sim/VirtualKeyboard.h"
 
 #ifndef SOLVANE_SUPPORT_URL
@@ -42,11 +44,12 @@ struct Options {
     bool minimized = false;
     bool reportFirstPaint = false;
     bool help = false;
+    std::optional<std::string> language;
 };
 
 constexpr const char* kUsage =
-    "Usage: solvane [--simulate[=STATE_FILE]] [--sim-fault=NAME]... [--data-dir DIR] [--no-splash]\n"
-    "               [--minimized] [--report-first-paint] [--help]\n"
+    "Usage: solvane [--simulate[=STATE_FILE]] [--sim-fault=NAME]... [--data-dir DIR] [--lang CODE]\n"
+    "               [--no-splash] [--minimized] [--report-first-paint] [--help]\n"
     "Configures the keyboard: key assignments, macros, lighting, performance and profiles.\n"
     "\n"
     "  --simulate[=STATE_FILE]  use the built-in virtual keyboard; with STATE_FILE it keeps\n"
@@ -56,17 +59,14 @@ constexpr const char* kUsage =
     "                           corrupt-macro-block:N (0..31)\n"
     "  --data-dir DIR           folder of keymap.bin, MacroDefine.bin and the profiles\n"
     "                           (default $SOLVANE_DATA_DIR, else $XDG_DATA_HOME/solvane)\n"
+    "  --lang CODE              the language of the window: zh (the program's own Chinese),\n"
+    "                           en, or any other it has a translation for (default: the\n"
+    "                           desktop's, from LANGUAGE, LC_ALL, LC_MESSAGES and LANG)\n"
     "  --no-splash              start without the splash screen\n"
     "  --minimized              start hidden in the tray, even with the keyboard connected\n"
     "                           (as the login autostart entry does); the tray icon opens it\n"
     "  --report-first-paint     print the milliseconds from start-up to the first paint of the\n"
     "                           main window as one line, then end (for measuring start-up)\n";
-
-// What start-up says when it cannot go on.
-constexpr std::string_view kNoDataFolder =
-    "找不到数据文件夹：请用 --data-dir 指定，或设置 SOLVANE_DATA_DIR 或 HOME。";
-constexpr std::string_view kDataFolderUnusable = "数据文件夹不能使用。\n";
-constexpr std::string_view kStateFileRefused = "虚拟键盘的状态文件不能使用。\n";
 
 // The options, or nothing (and why, on `err`) when they make no sense.
 std::optional<Options> Parse(int argc, char** argv, std::ostream& err) {
@@ -88,6 +88,10 @@ std::optional<Options> Parse(int argc, char** argv, std::ostream& err) {
             options.faults.push_back(fault.value());
         } else if (argument == "--data-dir" && i + 1 < argc) {
             options.dataDir = argv[++i];
+        } else if (argument == "--lang" && i + 1 < argc) {
+            options.language = argv[++i];
+        } else if (argument.starts_with("--lang=")) {
+            options.language = argument.substr(std::string_view("--lang=").size());
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--no-splash") {
@@ -146,12 +150,33 @@ int main(int argc, char** argv) {
     // The window hides in the tray; only "退出" or the close button end the program.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    QtUserPrompts prompts;
+    const std::filesystem::path programFolder = ProgramFolderOfThisProcess();
+    const std::vector<std::string> translations = AvailableTranslations(programFolder);
+    const std::optional<std::string> chosen = ChooseInterfaceLanguage(options->language, translations);
+    if (!chosen) {
+        std::cerr << "solvane: no translation for the language \"" << *options->language
+                  << "\"; the languages are zh (the program's own)";
+        for (const std::string& code : translations) {
+            std::cerr << ", " << code;
+        }
+        std::cerr << "\n";
+        return 2;
+    }
+    std::string language = *chosen;
+    InterfaceTranslation translation;
+    if (Status installed = translation.Install(programFolder, language); !installed) {
+        // The program's own texts serve instead.
+        std::cerr << "solvane: " << installed.message() << "\n";
+        language.clear();
+    }
+
+    QtUserPrompts desktopPrompts;
+    TranslatedPrompts prompts(desktopPrompts, mainwindow_text::kTextContext);
     SingleInstance instance;
     if (instance.state() == SingleInstance::State::HeldByAnother) {
         // The running copy comes to the front; the message says why this one ends.
         static_cast<void>(RequestActivation(instance.activationPath()));
-        prompts.ShowMessage("Solvane", "The Profile is running.");
+        prompts.ShowMessage(mainwindow_text::kTitle, mainwindow_text::kAlreadyRunning);
         return 0;
     }
     if (instance.state() == SingleInstance::State::Unavailable) {
@@ -164,9 +189,11 @@ int main(int argc, char** argv) {
     const auto dataFolder = PrepareDataFolder(sources);
     if (!dataFolder) {
         const Status& failure = dataFolder.status();
-        prompts.ShowMessage("Solvane", failure.code() == ErrorCode::InvalidArgument
-                                           ? Translated(kNoDataFolder).toStdString()
-                                           : (Translated(kDataFolderUnusable) + FailureText(failure)).toStdString());
+        if (failure.code() == ErrorCode::InvalidArgument) {
+            prompts.ShowMessage(mainwindow_text::kTitle, mainwindow_text::kNoDataFolder);
+        } else {
+            prompts.ShowFailure(mainwindow_text::kTitle, mainwindow_text::kDataFolderUnusable, failure);
+        }
         return 1;
     }
 
@@ -182,7 +209,7 @@ int main(int argc, char** argv) {
         // A typo such as --simulate=keymap.bin names a file that is not the keyboard's: it is
         // refused and left as it is.
         if (const Status& refusal = keyboard->stateFileRefusal(); !refusal) {
-            prompts.ShowMessage("Solvane", (Translated(kStateFileRefused) + FailureText(refusal)).toStdString());
+            prompts.ShowFailure(mainwindow_text::kTitle, mainwindow_text::kStateFileRefused, refusal);
             return 1;
         }
         virtualKeyboard = keyboard.get();
@@ -191,21 +218,21 @@ int main(int argc, char** argv) {
         transport = std::make_unique<HidapiTransport>();
     }
 
-    AppSession session(*transport, SleepPause, AppFolders{ProgramFolderOfThisProcess(), dataFolder.value()});
+    AppSession session(*transport, SleepPause, AppFolders{programFolder, dataFolder.value(), language});
     if (virtualKeyboard != nullptr) {
         session.setKeyboardStateCheck([virtualKeyboard] { return virtualKeyboard->lastSaveStatus(); });
     }
     SkinImageCache images;
     DesktopLauncher launcher;
-    AppDialogs dialogs(session, prompts, images);
+    AppDialogs dialogs(session, desktopPrompts, images);
     UsbWatch usbWatch;
     GlobalKeyMonitor keyMonitor;
     MainWindowOptions windowOptions;
     windowOptions.showSplash = !options->noSplash;
     windowOptions.startMinimized = options->minimized;
     windowOptions.supportUrl = QStringLiteral(SOLVANE_SUPPORT_URL);
-    CVelmoraDlg window(session, {images, launcher, dialogs, prompts, &usbWatch, &keyMonitor}, windowOptions);
-    prompts.setOwner(&window);
+    CVelmoraDlg window(session, {images, launcher, dialogs, desktopPrompts, &usbWatch, &keyMonitor}, windowOptions);
+    desktopPrompts.setOwner(&window);
     std::optional<ActivationListener> activation;
     if (instance.acquired()) {
         activation.emplace(instance.activationPath());

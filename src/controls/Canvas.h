@@ -28,4 +28,11 @@ public:
     virtual void FillRect(const Rect& rect, ColorRef color) = 0;
 };
 
+// A label showing `shown`, the interface's translation of `source`, at the place measured for
+// `source` (which would start at x), keeping the label's `anchor` edge there.
+inline void DrawAnchoredLabel(Canvas& canvas, const QString& source, const QString& shown, int x, int y,
+                              const LabelStyle& style, TextAnchor anchor) {
+    canvas.DrawLabel(shown, AnchoredLeft(x, anchor, source, shown, style), y, style);
+}
+
 }  // namespace solvane

@@ -60,4 +60,13 @@ void DrawLabel(QPainter& painter, const QString& text, int x, int y, const Label
     painter.restore();
 }
 
+int AnchoredLeft(int x, TextAnchor anchor, const QString& source, const QString& shown, const LabelStyle& style) {
+    if (anchor == TextAnchor::Left || shown == source) {
+        return x;
+    }
+    const QFontMetrics metrics(style.Font());
+    const int difference = metrics.horizontalAdvance(source) - metrics.horizontalAdvance(shown);
+    return x + (anchor == TextAnchor::Centre ? difference / 2 : difference);
+}
+
 }  // namespace solvane

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 
 #include "controls/ColorRef.h"
+#include "controls/TextAnchor.h"
 
 class QPainter;
 
@@ -37,5 +38,9 @@ struct LabelStyle {
 
 // Writes one line of text with its top-left corner at (x, y).
 void DrawLabel(QPainter& painter, const QString& text, int x, int y, const LabelStyle& style);
+
+// Where `shown`, a translation of `source`, starts when `source` would start at x and the label
+// keeps its `anchor` edge there; x itself for the source text.
+int AnchoredLeft(int x, TextAnchor anchor, const QString& source, const QString& shown, const LabelStyle& style);
 
 }  // namespace solvane

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/SourceText.h"
 #include "qt/FailureText.h"
+#include "qt/Translation.h"
 
 namespace solvane {
 namespace {
@@ -29,13 +31,17 @@ std::optional<std::filesystem::path> ToPath(const QString& chosen) {
     return std::filesystem::path(chosen.toStdU16String()).make_preferred();
 }
 
+constexpr char kTextContext[] = "solvane::QtUserPrompts";
+constexpr std::string_view kOk = SOLVANE_TR_NOOP("solvane::QtUserPrompts", "确定");
+constexpr std::string_view kCancel = SOLVANE_TR_NOOP("solvane::QtUserPrompts", "取消");
+
 // The standard buttons in the interface's language, as the rest of the box.
 void TranslateButtons(QMessageBox& box) {
     if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
-        ok->setText(Translated("确定"));
+        ok->setText(Translated(kTextContext, kOk));
     }
     if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
-        cancel->setText(Translated("取消"));
+        cancel->setText(Translated(kTextContext, kCancel));
     }
 }
 
@@ -52,20 +58,20 @@ QWidget* QtUserPrompts::Parent() const {
 }
 
 void QtUserPrompts::ShowMessage(std::string_view caption, std::string_view text) {
-    QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(text), QMessageBox::Ok, Parent());
+    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text), QMessageBox::Ok, Parent());
     TranslateButtons(box);
     box.exec();
 }
 
 void QtUserPrompts::ShowFailure(std::string_view caption, std::string_view headline, const Status& failure) {
-    QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(headline) + FailureText(failure),
+    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(headline) + FailureText(failure),
                     QMessageBox::Ok, Parent());
     TranslateButtons(box);
     box.exec();
 }
 
 bool QtUserPrompts::AskOkCancel(std::string_view caption, std::string_view text) {
-    QMessageBox box(QMessageBox::NoIcon, Translated(caption), Translated(text),
+    QMessageBox box(QMessageBox::NoIcon, FromUtf8(caption), FromUtf8(text),
                     QMessageBox::Ok | QMessageBox::Cancel, Parent());
     TranslateButtons(box);
     box.setDefaultButton(QMessageBox::Ok);
@@ -90,7 +96,7 @@ std::size_t QtUserPrompts::AskChoice(std::string_view caption, std::string_view 
 }
 
 std::optional<std::filesystem::path> QtUserPrompts::ChooseFile(const FileDialogRequest& request) {
-    const QString title = Translated(request.title);
+    const QString title = FromUtf8(request.title);
     const QString start = FromPath(request.startFolder);
     if (request.mode == FileDialogMode::Folder) {
         return ToPath(QFileDialog::getExistingDirectory(Parent(), title, start));

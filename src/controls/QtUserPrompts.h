@@ -8,8 +8,9 @@
 namespace solvane {
 
 // The program's questions as the desktop asks them: message boxes and file dialogs, modal over
-// the window that asks (the modal dialog running, else `owner`). Texts go through Qt's
-// translation system, so they follow the interface's language.
+// the window that asks (the modal dialog running, else `owner`). The texts are shown as given
+// (a window puts TranslatedPrompts in front); the standard buttons and the reasons of failures
+// are in the interface's language.
 class QtUserPrompts final : public UserPrompts {
 public:
     explicit QtUserPrompts(QWidget* owner = nullptr) : m_owner(owner) {}

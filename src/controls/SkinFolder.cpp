@@ -71,16 +71,32 @@ std::filesystem::path ChooseProgramFolder(const std::filesystem::path& executabl
     return executableFolder;
 }
 
-SkinFolder::SkinFolder(const std::filesystem::path& programFolder, std::string_view subFolder) {
-    m_path = FindFileIgnoringCase(programFolder, "png").value_or(programFolder / "png");
-    if (!subFolder.empty()) {
-        m_path = FindFileIgnoringCase(m_path, subFolder).value_or(m_path / PathFromUtf8(subFolder));
+SkinFolder::SkinFolder(const std::filesystem::path& programFolder, std::string_view subFolder,
+                       std::string_view language)
+    : m_programFolder(programFolder), m_language(language) {
+    const auto below = [](const std::filesystem::path& folder, std::string_view name) {
+        return FindFileIgnoringCase(folder, name).value_or(folder / PathFromUtf8(name));
+    };
+    const std::filesystem::path png = below(programFolder, "png");
+    m_path = subFolder.empty() ? png : below(png, subFolder);
+    if (!language.empty()) {
+        const std::filesystem::path own = below(png, language);
+        m_languagePath = subFolder.empty() ? own : below(own, subFolder);
     }
+}
+
+SkinFolder SkinFolder::Sub(std::string_view subFolder) const {
+    return SkinFolder(m_programFolder, subFolder, m_language);
 }
 
 std::optional<std::filesystem::path> SkinFolder::Find(std::string_view imageName) const {
     if (m_path.empty()) {
         return std::nullopt;
+    }
+    if (!m_languagePath.empty()) {
+        if (auto own = FindFileIgnoringCase(m_languagePath, imageName)) {
+            return own;
+        }
     }
     return FindFileIgnoringCase(m_path, imageName);
 }

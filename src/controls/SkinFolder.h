@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace solvane {
@@ -24,19 +25,32 @@ std::filesystem::path ChooseProgramFolder(const std::filesystem::path& executabl
                                           const std::filesystem::path& installedFolder);
 
 // The png folder of the program, or one of its sub-folders, that a skinned window draws from.
+// Images with texts in them are drawn once per language: a language other than the program's
+// own keeps its images in png/<language>/ (the same sub-folders), and an image it lacks is the
+// program's own.
 class SkinFolder {
 public:
     SkinFolder() = default;
-    // `subFolder` is "" for png/ itself, or "Config", "Custom", "MacroManagement".
-    SkinFolder(const std::filesystem::path& programFolder, std::string_view subFolder);
+    // `subFolder` is "" for png/ itself, or "Config", "Custom", "MacroManagement"; `language`
+    // is the interface's translation ("en"), "" for the program's own texts.
+    SkinFolder(const std::filesystem::path& programFolder, std::string_view subFolder,
+               std::string_view language = {});
+
+    // The same skin's sub-folder: a window's own images.
+    SkinFolder Sub(std::string_view subFolder) const;
 
     const std::filesystem::path& Path() const { return m_path; }
 
-    // The file for an image name, looked up ignoring case; none when it is missing.
+    // The file for an image name, looked up ignoring case, in the language's folder first; none
+    // when it is missing.
     std::optional<std::filesystem::path> Find(std::string_view imageName) const;
 
 private:
+    std::filesystem::path m_programFolder;
+    std::string m_language;
     std::filesystem::path m_path;
+    // The language's own images of this folder; empty for the program's own texts.
+    std::filesystem::path m_languagePath;
 };
 
 }  // namespace solvane

@@ -23,6 +23,8 @@ public:
 
     const SkinFolder& Skin() const { return m_folder; }
     SkinImageSource& Images() { return m_images; }
+    // Paints the window's decorations onto `canvas`, as every repaint does over the background.
+    void PaintInto(Canvas& canvas) { PaintSkin(canvas); }
 
 protected:
     // Loads the background and gives the window its size without moving it; a missing

@@ -17,6 +17,7 @@
 #include "controls/VividTree.h"
 #include "platform/InputKeyCodes.h"
 #include "platform/KeyHook.h"
+#include "qt/Translation.h"
 #include "qt/WindowMessages.h"
 
 namespace solvane {
@@ -28,6 +29,18 @@ namespace {
 QString Text(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// One of the dialog's texts in the interface's language.
+QString Tr(std::u16string_view text) { return Translated(kTextContext, text); }
+
+// A label of the dialog in the interface's language, keeping `anchor` at the place of its own.
+void DrawText(Canvas& canvas, std::u16string_view text, Point at, const LabelStyle& style,
+              TextAnchor anchor = TextAnchor::Left) {
+    DrawAnchoredLabel(canvas, Text(text), Tr(text), at.x, at.y, style, anchor);
+}
+
+// Where the tree keeps the function's own name beside the text it shows.
+constexpr int kFunctionNameRole = Qt::UserRole;
 
 QString Name(int id) {
     return QStringLiteral("IDC_%1").arg(id);
@@ -74,16 +87,16 @@ bool LauncherSeesKey(std::uint8_t virtualKey) {
 
 CKeyMap::CKeyMap(AssignmentDraft& draft, const Configuration& configuration,
                  const MacroStore& macros, KeyHook& keyHook, UserPrompts& prompts,
-                 SkinImageCache& images, const std::filesystem::path& programFolder, QWidget* parent)
-    : SkinnedDialog(SkinFolder(programFolder, kSkinFolder), std::string(kBackground), images,
+                 SkinImageCache& images, const SkinFolder& skin, QWidget* parent)
+    : SkinnedDialog(skin.Sub(kSkinFolder), std::string(kBackground), images,
                     parent),
       m_model(draft, LauncherSeesKey),
       m_configuration(configuration),
       m_macros(macros),
       m_keyHook(keyHook),
-      m_prompts(prompts) {
+      m_prompts(prompts, kTextContext) {
     setMouseTracking(true);
-    setWindowTitle(Text(kTitlePrefix));
+    setWindowTitle(Tr(kTitlePrefix));
 
     m_tree = new VividTree(this);
     m_tree->setObjectName(Name(IDC_FUNCTION_TREE));
@@ -93,8 +106,9 @@ CKeyMap::CKeyMap(AssignmentDraft& draft, const Configuration& configuration,
     Place(*m_tree, kFunctionTreePlace);
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-                m_model.SetSelectedFunction(
-                    current != nullptr ? current->text(0).toStdU16String() : std::u16string());
+                m_model.SetSelectedFunction(current != nullptr
+                                                ? current->data(0, kFunctionNameRole).toString().toStdU16String()
+                                                : std::u16string());
             });
 
     const auto makeEdit = [this](int id, const Placement& place) {
@@ -139,7 +153,7 @@ void CKeyMap::Open() {
     m_tree->LoadBitmaps();
     m_tree->SetBackMode(VividTree::Solid);
     m_model.Open(m_configuration, m_macros);
-    setWindowTitle(Text(m_model.Title()));
+    setWindowTitle(TitleText());
     BuildFunctionTree();
     FillMacroList();
     SyncControls();
@@ -157,15 +171,22 @@ void CKeyMap::Open() {
 void CKeyMap::BuildFunctionTree() {
     m_tree->clear();
     const QString selected = Text(m_model.FunctionToSelect());
+    // Each item shows its function's name in the interface's language and keeps the name itself,
+    // which is what the function is chosen by.
+    const auto add = [](QTreeWidgetItem* item, std::u16string_view name) {
+        item->setText(0, Tr(name));
+        item->setData(0, kFunctionNameRole, Text(name));
+        return item;
+    };
     for (const FunctionTreeItem& entry : kFunctionTree) {
-        auto* item = new QTreeWidgetItem(m_tree, {Text(entry.text)});
-        if (item->text(0) == selected) {
+        auto* item = add(new QTreeWidgetItem(m_tree), entry.text);
+        if (Text(entry.text) == selected) {
             m_tree->setCurrentItem(item);
             item->setExpanded(true);
         }
         for (const std::u16string_view child : entry.children) {
-            auto* leaf = new QTreeWidgetItem(item, {Text(child)});
-            if (leaf->text(0) == selected) {
+            auto* leaf = add(new QTreeWidgetItem(item), child);
+            if (Text(child) == selected) {
                 m_tree->setCurrentItem(leaf);
                 item->setExpanded(true);
             }
@@ -247,10 +268,12 @@ void CKeyMap::Carry(KeyMapAction action) {
     }
 }
 
+QString CKeyMap::TitleText() const { return Tr(kTitlePrefix) + Text(m_model.KeyTitle()); }
+
 void CKeyMap::PaintSkin(Canvas& canvas) {
     const LabelStyle white = LabelStyle::KeyAssignment(kWhite);
     const auto& areas = m_model.hotAreas();
-    canvas.DrawLabel(Text(m_model.Title()), kTitleAt.x, kTitleAt.y, white);
+    canvas.DrawLabel(TitleText(), kTitleAt.x, kTitleAt.y, white);
     for (std::uint8_t i = kClose; i <= kTabAdvanced; ++i) {
         canvas.DrawSkinImage(areas[i].ImageForState(), areas[i].rect.left, areas[i].rect.top);
     }
@@ -258,13 +281,13 @@ void CKeyMap::PaintSkin(Canvas& canvas) {
 
     const HotArea& toggle = areas[kDisableToggle];
     canvas.DrawSkinImage(toggle.ImageForState(), toggle.rect.left, toggle.rect.top);
-    canvas.DrawLabel(Text(kToggleLabel), toggle.rect.left + kToggleLabelOffset.x,
-                     toggle.rect.top + kToggleLabelOffset.y, white);
+    DrawText(canvas, kToggleLabel,
+             {toggle.rect.left + kToggleLabelOffset.x, toggle.rect.top + kToggleLabelOffset.y}, white);
     for (std::uint8_t i = kRestoreDefault; i <= kSave; ++i) {
         canvas.DrawSkinImage(areas[i].ImageForState(), areas[i].rect.left, areas[i].rect.top);
     }
     for (const Caption& caption : kButtonCaptions) {
-        canvas.DrawLabel(Text(caption.text), caption.at.x, caption.at.y, white);
+        DrawText(canvas, caption.text, caption.at, white, TextAnchor::Centre);
     }
 }
 
@@ -275,14 +298,13 @@ void CKeyMap::PaintCategoryArea(Canvas& canvas) {
     canvas.DrawSkinImage(kCursorImage, active.cursorAt.x, active.cursorAt.y);
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
         const ColorRef colour = static_cast<int>(i) == category ? kWhite : kLightGrey;
-        canvas.DrawLabel(Text(kTabs[i].caption), kTabs[i].captionAt.x, kTabs[i].captionAt.y,
-                         LabelStyle::KeyAssignment(colour));
+        DrawText(canvas, kTabs[i].caption, kTabs[i].captionAt, LabelStyle::KeyAssignment(colour),
+                 TextAnchor::Centre);
     }
     if (category == CATEGORY_KEYS) {
         const LabelStyle grey = LabelStyle::KeyAssignment(kLightGrey);
-        canvas.DrawLabel(Text(kSingleKeyLabel), kSingleKeyLabelAt.x, kSingleKeyLabelAt.y, grey);
-        canvas.DrawLabel(Text(kCombinationLabel), kCombinationLabelAt.x, kCombinationLabelAt.y,
-                         grey);
+        DrawText(canvas, kSingleKeyLabel, kSingleKeyLabelAt, grey);
+        DrawText(canvas, kCombinationLabel, kCombinationLabelAt, grey);
         return;
     }
     if (category != CATEGORY_ADVANCED) {
@@ -299,7 +321,7 @@ void CKeyMap::PaintCategoryArea(Canvas& canvas) {
         const Rect box = cellAt(row, 2);
         const Rect browse = cellAt(row, kBrowseColumn);
         canvas.DrawSkinImage(kMarkerOff, marker.left, marker.top);
-        canvas.DrawLabel(Text(kRowLabels[row]), label.left, label.top, white);
+        DrawText(canvas, kRowLabels[row], {label.left, label.top}, white);
         canvas.DrawSkinImage(kPathBoxImage, box.left, box.top);
         canvas.DrawSkinImage(row == m_model.browseHover() ? kBrowseHoverImage : kBrowseImage,
                              browse.left, browse.top);

@@ -5,7 +5,7 @@
 //     // `draft` lives as long as the window: the function name, path and macro number the
 //     // dialog last handed over are offered again at the next opening.
 //     if (Status ready = PrepareAssignment(draft, configuration, slot, keymapPath); !ready) {...}
-//     CKeyMap dialog(draft, configuration, macros, keyHook, prompts, skinImages, programFolder, this);
+//     CKeyMap dialog(draft, configuration, macros, keyHook, prompts, skinImages, folders.skin(), this);
 //     if (dialog.exec() == QDialog::Accepted) {
 //         Status done = CompleteAssignment(draft, configuration, macros, keymapPath);
 //         // show done's message if it failed; repaint the keyboard
@@ -30,6 +30,7 @@
 #include "keys/Configuration.h"
 #include "keys/KeyMapModel.h"
 #include "macros/MacroRecord.h"
+#include "qt/TranslatedPrompts.h"
 
 class QLineEdit;
 class QListWidget;
@@ -46,8 +47,8 @@ public:
     // The file and folder choosers of the advanced rows and the messages that say why the
     // dialog stays open go through `prompts`.
     CKeyMap(AssignmentDraft& draft, const Configuration& configuration, const MacroStore& macros,
-            KeyHook& keyHook, UserPrompts& prompts, SkinImageCache& images,
-            const std::filesystem::path& programFolder, QWidget* parent = nullptr);
+            KeyHook& keyHook, UserPrompts& prompts, SkinImageCache& images, const SkinFolder& skin,
+            QWidget* parent = nullptr);
     ~CKeyMap() override;
 
     // Opens on the draft's CurrentSlot and runs modally.
@@ -81,12 +82,14 @@ private:
     void Carry(KeyMapAction action);
     void PaintCategoryArea(Canvas& canvas);
     void ReleaseHook();
+    QString TitleText() const;
 
     KeyMapModel m_model;
     const Configuration& m_configuration;
     const MacroStore& m_macros;
     KeyHook& m_keyHook;
-    UserPrompts& m_prompts;
+    // The prompts the dialog was given, in the interface's language.
+    TranslatedPrompts m_prompts;
     VividTree* m_tree = nullptr;
     QLineEdit* m_singleKeyEdit = nullptr;
     QLineEdit* m_combinationEdit = nullptr;

@@ -6,11 +6,16 @@
 #include <string_view>
 
 #include "common/Geometry.h"
+#include "common/SourceText.h"
 #include "controls/ColorRef.h"
+#include "controls/TextAnchor.h"
 
 // The picture of the key assignment dialog: where everything lies, which images and texts it
-// shows. Client pixels; rectangles include both edges in hit tests.
+// shows. Client pixels; rectangles include both edges in hit tests. The texts are shown in
+// kTextContext.
 namespace solvane::keymap {
+
+inline constexpr char kTextContext[] = "solvane::CKeyMap";
 
 inline constexpr std::uint8_t kNone = 255;
 
@@ -119,26 +124,27 @@ inline constexpr ColorRef kControlBackground = 0x6D6D6D;
 
 // What the picture says and where.
 inline constexpr Point kTitleAt{2, 2};
-inline constexpr std::u16string_view kTitlePrefix = u"当前按键：";
+inline constexpr std::u16string_view kTitlePrefix = SOLVANE_TR_NOOP16("solvane::CKeyMap", "当前按键：");
 
 inline constexpr Point kStripAt{0, 30};
 inline constexpr std::string_view kCursorImage = "cursor.png";
 
+// A translated caption keeps the centre of the tab's own.
 struct Tab {
     std::u16string_view caption;
     Point captionAt;
     Point cursorAt;
 };
 inline constexpr std::array<Tab, kCategoryCount> kTabs{{
-    {u"单键/组合键", {10, 39}, {35, 30}},
-    {u"宏", {115, 39}, {115, 30}},
-    {u"基本功能", {182, 39}, {200, 30}},
-    {u"高级功能", {259, 39}, {280, 30}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "单键/组合键"), {10, 39}, {35, 30}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "宏"), {115, 39}, {115, 30}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "基本功能"), {182, 39}, {200, 30}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "高级功能"), {259, 39}, {280, 30}},
 }};
 
-inline constexpr std::u16string_view kSingleKeyLabel = u"单键";
+inline constexpr std::u16string_view kSingleKeyLabel = SOLVANE_TR_NOOP16("solvane::CKeyMap", "单键");
 inline constexpr Point kSingleKeyLabelAt{20, 69};
-inline constexpr std::u16string_view kCombinationLabel = u"组合键";
+inline constexpr std::u16string_view kCombinationLabel = SOLVANE_TR_NOOP16("solvane::CKeyMap", "组合键");
 inline constexpr Point kCombinationLabelAt{20, 119};
 
 inline constexpr std::string_view kGridBackground = "宏-底.png";
@@ -149,21 +155,23 @@ inline constexpr std::string_view kPathBoxImage = "高级功能.png";
 inline constexpr std::string_view kBrowseImage = "浏览.png";
 inline constexpr std::string_view kBrowseHoverImage = "浏览02.png";
 inline constexpr std::array<std::u16string_view, kAdvancedRows> kRowLabels{
-    u"播放声音", u"启动程序", u"打开文件", u"打开目录"};
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "播放声音"), SOLVANE_TR_NOOP16("solvane::CKeyMap", "启动程序"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "打开文件"), SOLVANE_TR_NOOP16("solvane::CKeyMap", "打开目录")};
 // Where the shown path of a row is written.
 inline constexpr Point kPathTextAt{85, 69};
 
-inline constexpr std::u16string_view kToggleLabel = u"禁用按键";
+inline constexpr std::u16string_view kToggleLabel = SOLVANE_TR_NOOP16("solvane::CKeyMap", "禁用按键");
 inline constexpr Point kToggleLabelOffset{15, -2};
 
+// A translated caption keeps the centre of the button's own.
 struct Caption {
     std::u16string_view text;
     Point at;
 };
 inline constexpr std::array<Caption, 3> kButtonCaptions{{
-    {u"初始值", {158, 250}},
-    {u"取消", {218, 250}},
-    {u"保存", {270, 250}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "初始值"), {158, 250}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "取消"), {218, 250}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "保存"), {270, 250}},
 }};
 
 // The file choosers of the first three advanced rows: filter label, pattern, default suffix.
@@ -173,19 +181,19 @@ struct FileChooser {
     std::u16string_view suffix;
 };
 inline constexpr std::array<FileChooser, 3> kFileChoosers{{
-    {u"mp3 Files(*.mp3)", u"*.mp3", u"mp3"},
-    {u"exe Files(*.exe)", u"*.exe", u"exe"},
-    {u"txt Files(*.txt)", u"*.txt", u"txt"},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "mp3 Files(*.mp3)"), u"*.mp3", u"mp3"},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "exe Files(*.exe)"), u"*.exe", u"exe"},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "txt Files(*.txt)"), u"*.txt", u"txt"},
 }};
-inline constexpr std::u16string_view kFolderChooserTitle = u"修改接收路径";
+inline constexpr std::u16string_view kFolderChooserTitle = SOLVANE_TR_NOOP16("solvane::CKeyMap", "修改接收路径");
 
 // Why the dialog stays open.
-inline constexpr std::u16string_view kChooseSubItem = u"请选择子项";
-inline constexpr std::u16string_view kChooseAdvancedRow = u"请选择一项高级功能";
+inline constexpr std::u16string_view kChooseSubItem = SOLVANE_TR_NOOP16("solvane::CKeyMap", "请选择子项");
+inline constexpr std::u16string_view kChooseAdvancedRow = SOLVANE_TR_NOOP16("solvane::CKeyMap", "请选择一项高级功能");
 inline constexpr std::u16string_view kMacroOutOfReach =
-    u"键盘只能保存32个宏，请选择前32个宏中的一个";
-inline constexpr std::u16string_view kPathTooLong = u"路径太长：最多255个字符";
-inline constexpr std::u16string_view kKeyNotForAdvanced = u"此按键不能用于高级功能";
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "键盘只能保存32个宏，请选择前32个宏中的一个");
+inline constexpr std::u16string_view kPathTooLong = SOLVANE_TR_NOOP16("solvane::CKeyMap", "路径太长：最多255个字符");
+inline constexpr std::u16string_view kKeyNotForAdvanced = SOLVANE_TR_NOOP16("solvane::CKeyMap", "此按键不能用于高级功能");
 // The caption of the dialog's message boxes.
 inline constexpr std::u16string_view kMessageCaption = u"Solvane";
 

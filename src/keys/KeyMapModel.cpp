@@ -400,7 +400,9 @@ KeyMapControls KeyMapModel::ShownControls() const {
 }
 
 std::u16string KeyMapModel::Title() const {
-    return std::u16string(kTitlePrefix) + std::u16string(KeyName(m_draft.DefaultCode));
+    return std::u16string(kTitlePrefix) + std::u16string(KeyTitle());
 }
+
+std::u16string_view KeyMapModel::KeyTitle() const { return KeyName(m_draft.DefaultCode); }
 
 }  // namespace solvane

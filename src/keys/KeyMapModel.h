@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/SourceText.h"
 #include "common/UserPrompts.h"
 #include "controls/HotArea.h"
 #include "keys/AssignmentDraft.h"
@@ -19,7 +20,8 @@
 namespace solvane {
 
 // One entry of the function tree: a function of the FunctionCodeTable, or a parent that only
-// groups its children.
+// groups its children. The texts are the functions' names, which the tree shows in the
+// dialog's translation context.
 struct FunctionTreeItem {
     std::u16string_view text;
     std::span<const std::u16string_view> children;
@@ -27,23 +29,41 @@ struct FunctionTreeItem {
 
 namespace keymap_detail {
 inline constexpr std::array<std::u16string_view, 8> kMultimedia{
-    u"多媒体播放器", u"上一曲", u"下一曲", u"停止-播放", u"暂停", u"音量+", u"音量-", u"静音"};
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "多媒体播放器"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "上一曲"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "下一曲"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "停止-播放"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "暂停"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "音量+"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "音量-"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "静音"),
+};
 inline constexpr std::array<std::u16string_view, 7> kShortcuts{
-    u"新建", u"剪切", u"复制", u"粘贴", u"保存", u"打印", u"全选"};
-inline constexpr std::array<std::u16string_view, 2> kWindows{u"最大化", u"最小化"};
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "新建"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "剪切"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "复制"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "粘贴"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "保存"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "打印"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "全选"),
+};
+inline constexpr std::array<std::u16string_view, 2> kWindows{
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "最大化"),
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "最小化"),
+};
 }  // namespace keymap_detail
 
 // The function tree, top-level items in order.
 inline constexpr std::array<FunctionTreeItem, 9> kFunctionTree{{
-    {u"搜索", {}},
-    {u"运行", {}},
-    {u"多媒体", keymap_detail::kMultimedia},
-    {u"快捷键", keymap_detail::kShortcuts},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "搜索"), {}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "运行"), {}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "多媒体"), keymap_detail::kMultimedia},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "快捷键"), keymap_detail::kShortcuts},
     {u"Windows", keymap_detail::kWindows},
-    {u"我的电脑", {}},
-    {u"任务管理器", {}},
-    {u"浏览器-主页", {}},
-    {u"关闭窗口", {}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "我的电脑"), {}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "任务管理器"), {}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "浏览器-主页"), {}},
+    {SOLVANE_TR_NOOP16("solvane::CKeyMap", "关闭窗口"), {}},
 }};
 
 // Whether the text is one of the tree's parents, which are no functions.
@@ -134,7 +154,9 @@ public:
     const std::array<HotArea, keymap::kHotAreaCount>& hotAreas() const { return m_hotAreas; }
 
     KeyMapControls ShownControls() const;
+    // kTitlePrefix and the name of the key being assigned, as the keycap labels it.
     std::u16string Title() const;
+    std::u16string_view KeyTitle() const;
     const std::u16string& SingleKeyEditText() const { return m_singleKeyText; }
     const std::u16string& CombinationEditText() const { return m_combinationText; }
     const std::vector<std::u16string>& MacroNames() const { return m_macroNames; }

@@ -12,6 +12,8 @@
 #include "controls/LabelStyle.h"
 #include "controls/SkinPalette.h"
 #include "platform/KeyHook.h"
+#include "macros/MacroRecordText.h"
+#include "qt/Translation.h"
 #include "qt/WindowMessages.h"
 
 namespace solvane {
@@ -36,12 +38,14 @@ void Place(QWidget& widget, const Placement& place) {
     widget.setGeometry(place.x, place.y, place.width, place.height);
 }
 
-void DrawText(Canvas& canvas, const QString& text, const Label& label) {
-    canvas.DrawLabel(text, label.x, label.y, LabelStyle::MacroManager(label.height));
+// A label of the dialog showing `shown`, the interface's translation of `source`, at the
+// label's place.
+void DrawText(Canvas& canvas, const QString& source, const QString& shown, const Label& label) {
+    DrawAnchoredLabel(canvas, source, shown, label.x, label.y, LabelStyle::MacroManager(label.height), label.anchor);
 }
 
 void DrawText(Canvas& canvas, const Label& label) {
-    DrawText(canvas, Text(label.text), label);
+    DrawText(canvas, Text(label.text), Translated(macro_text::kTextContext, label.text), label);
 }
 
 void DrawArea(Canvas& canvas, const HotArea& area, std::string_view image) {
@@ -114,15 +118,16 @@ CTransparentListBox* MakeList(SkinnedDialog* parent, const char* name, ListMode 
 }  // namespace
 
 CMacroRecordDlg::CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, UserPrompts& prompts, SkinImageCache& images,
-                                 const std::filesystem::path& programFolder, QWidget* parent,
-                                 MacroClock clock)
-    : SkinnedDialog(SkinFolder(programFolder, kSkinFolder), std::string(kBackground), images, parent),
+                                 const SkinFolder& skin, QWidget* parent, MacroClock clock)
+    : SkinnedDialog(skin.Sub(kSkinFolder), std::string(kBackground), images, parent),
       m_store(store),
       m_keyHook(keyHook),
-      m_model(prompts, *this, clock ? std::move(clock) : MacroClock([] { return std::chrono::steady_clock::now(); })),
+      m_prompts(prompts, macro_text::kTextContext),
+      m_model(m_prompts, *this, clock ? std::move(clock) : MacroClock([] { return std::chrono::steady_clock::now(); })),
       m_menuRunner([](QMenu& menu, const QPoint& at) { return menu.exec(at); }) {
     setMouseTracking(true);
-    setWindowTitle(Text(kTitle.text));
+    setWindowTitle(Translated(macro_text::kTextContext, kTitle.text));
+    m_model.SetDefaultNamePrefix(Translated(macro_text::kTextContext, kDefaultMacroNamePrefix).toStdU16String());
 
     m_eventList = MakeList(this, "IDC_EVENT_LIST", ListMode::MacroEvents, kEventListPlace);
     // The menu opens on the right button's press, for the item selected before it.
@@ -244,7 +249,8 @@ void CMacroRecordDlg::PaintSkin(Canvas& canvas) {
         DrawText(canvas, heading);
     }
     DrawArea(canvas, areas[kRecordButton], areas[kRecordButton].ImageForState());
-    DrawText(canvas, Utf8(m_model.recordCaption()), kRecordCaption);
+    const std::string_view recordCaption = m_model.recordCaption();
+    DrawText(canvas, Utf8(recordCaption), Translated(macro_text::kTextContext, recordCaption), kRecordCaption);
     for (const Label& label : kDelayLabels) {
         DrawText(canvas, label);
     }
@@ -316,31 +322,29 @@ bool CMacroRecordDlg::eventFilter(QObject* watched, QEvent* event) {
 void CMacroRecordDlg::BuildContextMenu(QMenu& menu) {
     using namespace macro_menu;
     menu.setTitle(QStringLiteral("MacroDefine"));
-    const auto add = [](QMenu& into, std::u16string_view text, int id) {
-        into.addAction(Text(text))->setData(id);
-    };
-    add(menu, u"在之前开始录入", ID_MACRO_RECORD_BEFORE);
-    add(menu, u"在之后开始录入", ID_MACRO_RECORD_AFTER);
-    QMenu* mouse = menu.addMenu(QStringLiteral(u"插入鼠标按键"));
+    const auto add = [](QMenu& into, const QString& text, int id) { into.addAction(text)->setData(id); };
+    add(menu, tr("在之前开始录入"), ID_MACRO_RECORD_BEFORE);
+    add(menu, tr("在之后开始录入"), ID_MACRO_RECORD_AFTER);
+    QMenu* mouse = menu.addMenu(tr("插入鼠标按键"));
     struct Button {
-        std::u16string_view text;
+        const char* text;
         int press;
         int release;
         int click;
     };
     constexpr Button kButtons[] = {
-        {u"左键", ID_MACRO_LEFT_DOWN, ID_MACRO_LEFT_UP, ID_MACRO_LEFT_CLICK},
-        {u"右键", ID_MACRO_RIGHT_DOWN, ID_MACRO_RIGHT_UP, ID_MACRO_RIGHT_CLICK},
-        {u"中键", ID_MACRO_MIDDLE_DOWN, ID_MACRO_MIDDLE_UP, ID_MACRO_MIDDLE_CLICK},
+        {QT_TR_NOOP("左键"), ID_MACRO_LEFT_DOWN, ID_MACRO_LEFT_UP, ID_MACRO_LEFT_CLICK},
+        {QT_TR_NOOP("右键"), ID_MACRO_RIGHT_DOWN, ID_MACRO_RIGHT_UP, ID_MACRO_RIGHT_CLICK},
+        {QT_TR_NOOP("中键"), ID_MACRO_MIDDLE_DOWN, ID_MACRO_MIDDLE_UP, ID_MACRO_MIDDLE_CLICK},
     };
     for (const Button& button : kButtons) {
-        QMenu* sub = mouse->addMenu(Text(button.text));
-        add(*sub, u"压下", button.press);
-        add(*sub, u"释放", button.release);
-        add(*sub, u"单击", button.click);
+        QMenu* sub = mouse->addMenu(tr(button.text));
+        add(*sub, tr("压下"), button.press);
+        add(*sub, tr("释放"), button.release);
+        add(*sub, tr("单击"), button.click);
     }
-    add(menu, u"插入延迟", ID_MACRO_INSERT_DELAY);
-    add(menu, u"删除", ID_MACRO_DELETE_ITEM);
+    add(menu, tr("插入延迟"), ID_MACRO_INSERT_DELAY);
+    add(menu, tr("删除"), ID_MACRO_DELETE_ITEM);
 }
 
 void CMacroRecordDlg::OpenContextMenu(const QPoint& globalPos) {

@@ -2,7 +2,7 @@
 
 // The macro manager dialog. How the main window opens it:
 //
-//     CMacroRecordDlg dialog(macros, keyHook, prompts, skinImages, programFolder, this);
+//     CMacroRecordDlg dialog(macros, keyHook, prompts, skinImages, folders.skin(), this);
 //     if (dialog.exec() == QDialog::Accepted) {
 //         // `macros` holds the edited macros: encode the blocks, save keymap.bin and
 //         // MacroDefine.bin (CompleteMacroEditing)
@@ -21,6 +21,7 @@
 #include "macros/MacroRecord.h"
 #include "macros/MacroRecordLayout.h"
 #include "macros/MacroRecordModel.h"
+#include "qt/TranslatedPrompts.h"
 
 class QAction;
 class QLineEdit;
@@ -39,7 +40,7 @@ public:
     using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPos)>;
 
     CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, UserPrompts& prompts, SkinImageCache& images,
-                    const std::filesystem::path& programFolder, QWidget* parent = nullptr,
+                    const SkinFolder& skin, QWidget* parent = nullptr,
                     MacroClock clock = {});
     ~CMacroRecordDlg() override;
 
@@ -83,6 +84,8 @@ private:
 
     MacroStore& m_store;
     KeyHook& m_keyHook;
+    // The prompts the dialog was given, in the interface's language.
+    TranslatedPrompts m_prompts;
     MacroRecordModel m_model;
     MacroRecordHotAreas m_areas;
     CTransparentListBox* m_macroList = nullptr;

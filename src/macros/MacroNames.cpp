@@ -5,7 +5,7 @@
 
 namespace solvane {
 
-std::u16string DefaultMacroName(unsigned number) {
+std::u16string DefaultMacroName(unsigned number, std::u16string_view prefix) {
     std::u16string digits;
     for (unsigned rest = number; rest != 0 || digits.empty(); rest /= 10) {
         digits.insert(digits.begin(), static_cast<char16_t>(u'0' + rest % 10));
@@ -13,13 +13,13 @@ std::u16string DefaultMacroName(unsigned number) {
     if (digits.size() < 3) {
         digits.insert(0, 3 - digits.size(), u'0');
     }
-    return u"宏指令_" + digits;
+    return std::u16string(prefix) + digits;
 }
 
-std::u16string NextDefaultMacroName(std::span<const std::u16string> names) {
+std::u16string NextDefaultMacroName(std::span<const std::u16string> names, std::u16string_view prefix) {
     const std::unordered_set<std::u16string> taken(names.begin(), names.end());
     for (unsigned number = 1;; ++number) {
-        auto name = DefaultMacroName(number);
+        auto name = DefaultMacroName(number, prefix);
         if (!taken.contains(name)) {
             return name;
         }

@@ -6,11 +6,14 @@
 #include <string_view>
 
 #include "common/Geometry.h"
+#include "common/SourceText.h"
 #include "controls/ColorRef.h"
 #include "controls/HotArea.h"
+#include "controls/TextAnchor.h"
 
 // The picture of the macro manager: where everything lies, which images and texts it shows,
-// and how its hot areas follow the pointer. Client pixels; hit tests include both edges.
+// and how its hot areas follow the pointer. Client pixels; hit tests include both edges. The
+// texts are shown in the dialog's translation context (macro_text::kTextContext).
 namespace solvane::macro_layout {
 
 // The skin's sub-folder and its background, which gives the dialog its size.
@@ -46,33 +49,35 @@ inline constexpr std::array<HotAreaLook, kHotAreaCount> kHotAreas{{
     {{340, 400, 397, 424}, "button-new-normal.png", "button-new-over.png"},
 }};
 
-// A text of the dialog, drawn with its top-left corner at (x, y) in "Arial" of this height.
+// A text of the dialog, drawn with its top-left corner at (x, y) in "Arial" of this height,
+// and the edge a translation keeps there.
 struct Label {
     std::u16string_view text;
     int x;
     int y;
     int height;
+    TextAnchor anchor = TextAnchor::Left;
 };
 
-inline constexpr Label kTitle{u"宏管理器", 16, 9, 18};
+inline constexpr Label kTitle{SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "宏管理器"), 16, 9, 18};
 inline constexpr std::array<Label, 3> kHeadings{{
-    {u"选择宏", 31, 60, 17},
-    {u"按键系列", 171, 60, 17},
-    {u"录制选项", 311, 60, 17},
+    {SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "选择宏"), 31, 60, 17, TextAnchor::Centre},
+    {SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "按键系列"), 171, 60, 17, TextAnchor::Centre},
+    {SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "录制选项"), 311, 60, 17, TextAnchor::Centre},
 }};
 // The record button's caption ("开始录制" or "停止录制") stands here.
 inline constexpr Label kRecordCaption{u"", 315, 103, 15};
 inline constexpr std::array<Label, 2> kDelayLabels{{
-    {u"记录按键动作", 290, 168, 15},
-    {u"间的延迟", 290, 184, 15},
+    {SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "记录按键动作"), 290, 168, 15},
+    {SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "间的延迟"), 290, 184, 15},
 }};
-inline constexpr Label kLoopLabel{u"循环次数", 295, 300, 15};
+inline constexpr Label kLoopLabel{SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "循环次数"), 295, 300, 15};
 // The captions of the new, delete, OK and cancel buttons, in hot-area order.
 inline constexpr std::array<Label, 4> kButtonCaptions{{
-    {u"新建", 40, 372, 15},
-    {u"删除", 100, 372, 15},
-    {u"确定", 300, 404, 15},
-    {u"取消", 360, 404, 15},
+    {SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "新建"), 40, 372, 15, TextAnchor::Centre},
+    {SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "删除"), 100, 372, 15, TextAnchor::Centre},
+    {SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "确定"), 300, 404, 15, TextAnchor::Centre},
+    {SOLVANE_TR_NOOP16("solvane::CMacroRecordDlg", "取消"), 360, 404, 15, TextAnchor::Centre},
 }};
 
 // Child controls: left, top, width, height.

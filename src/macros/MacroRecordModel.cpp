@@ -247,7 +247,9 @@ void MacroRecordModel::SyncMacroNames() {
     }
 }
 
-std::u16string MacroRecordModel::MakeDefaultMacroName() const { return NextDefaultMacroName(m_names.items()); }
+std::u16string MacroRecordModel::MakeDefaultMacroName() const {
+    return NextDefaultMacroName(m_names.items(), m_defaultNamePrefix);
+}
 
 void MacroRecordModel::LoadMacroIntoList(std::size_t index) {
     const MacroRecord& record = (*m_working)[index];

@@ -16,6 +16,7 @@
 #include "macros/MacroEditBuffers.h"
 #include "macros/MacroEventItems.h"
 #include "macros/MacroKeyHook.h"
+#include "macros/MacroNames.h"
 #include "macros/MacroRecord.h"
 
 namespace solvane {
@@ -126,6 +127,9 @@ public:
     // Copies the list's names into the working records by position.
     void SyncMacroNames();
     std::u16string MakeDefaultMacroName() const;
+    // What new macros' names start with (kDefaultMacroNamePrefix unless the window gives it in
+    // the interface's language).
+    void SetDefaultNamePrefix(std::u16string prefix) { m_defaultNamePrefix = std::move(prefix); }
 
     // A key from the hook: virtual-key code and whether it was released.
     HookKeyOutcome OnHookKey(std::uint8_t key, bool release);
@@ -181,6 +185,7 @@ private:
     MacroClock m_clock;
     std::unique_ptr<MacroStore> m_working;
     SortedList<std::u16string> m_names;
+    std::u16string m_defaultNamePrefix{kDefaultMacroNamePrefix};
 
     MacroEditBuffers m_buffers;
     std::vector<BufferedEvent> m_events;

@@ -7,6 +7,7 @@
 
 #include "controls/LabelStyle.h"
 #include "profiles/ProfileMessages.h"
+#include "qt/Translation.h"
 #include "qt/WindowMessages.h"
 
 namespace solvane {
@@ -15,6 +16,9 @@ namespace {
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// One of the window's texts in the interface's language.
+QString Tr(std::string_view text) { return Translated(profile_text::kTextContext, text); }
 
 // The profile list's rows: "黑体" 15 bold, white, the selected one cyan (0xFFFF00 is
 // blue 255, green 255), with a black shadow two pixels down and right.
@@ -28,14 +32,15 @@ constexpr int kListShadowOffset = 2;
 
 CConfigureDlg::CConfigureDlg(const std::filesystem::path& dataFolder, DeviceImage& image,
                              RecordTable& records, UserPrompts& prompts, SkinImageCache& images,
-                             const std::filesystem::path& programFolder, const QRect& mainWindow,
-                             QWidget* parent)
-    : SkinnedDialog(SkinFolder(programFolder, configure_layout::kSkinSubFolder),
+                             const SkinFolder& skin, const QRect& mainWindow, QWidget* parent)
+    : SkinnedDialog(skin.Sub(configure_layout::kSkinSubFolder),
                     std::string(configure_layout::kBackground), images, parent),
-      m_profiles(dataFolder, image, records, prompts),
+      m_prompts(prompts, profile_text::kTextContext),
+      m_profiles(dataFolder, image, records, m_prompts),
       m_model(m_profiles),
       m_list(new CTransparentListBox(Images(), this)) {
-    setWindowTitle(FromUtf8(profile_text::kCaption));
+    setWindowTitle(Tr(profile_text::kCaption));
+    m_profiles.setCopyPrefix(Tr(profile_text::kCopyPrefix).toStdString());
     StartSkin();
     const Point at = ConfigureDialogPosition(
         {mainWindow.left(), mainWindow.top(), mainWindow.right(), mainWindow.bottom()});
@@ -62,8 +67,8 @@ void CConfigureDlg::PaintSkin(Canvas& canvas) {
         if (decoration.kind == Kind::Image) {
             canvas.DrawSkinImage(decoration.text, decoration.at.x, decoration.at.y);
         } else {
-            canvas.DrawLabel(FromUtf8(decoration.text), decoration.at.x, decoration.at.y,
-                             LabelStyle::ProfileManager());
+            DrawAnchoredLabel(canvas, FromUtf8(decoration.text), Tr(decoration.text), decoration.at.x,
+                              decoration.at.y, LabelStyle::ProfileManager(), decoration.anchor);
         }
     }
 }
@@ -142,7 +147,7 @@ void CConfigureDlg::ShowProfiles() {
 void CConfigureDlg::ShowProfileMenu(const QPoint& globalPosition) {
     QMenu menu(FromUtf8(kProfileMenuTitle), this);
     for (const ProfileMenuItem& item : kProfileMenu) {
-        menu.addAction(FromUtf8(item.text))->setData(item.command);
+        menu.addAction(Tr(item.text))->setData(item.command);
     }
     if (const QAction* chosen = menu.exec(globalPosition)) {
         FinishEdit();

@@ -3,7 +3,7 @@
 // How the main window opens the profile manager (its profile button; AppDialogs does this):
 //
 //     CConfigureDlg dialog(folders.data, configuration.image, configuration.records, prompts,
-//                          skinImages, folders.program, mainWindow->frameGeometry(), mainWindow);
+//                          skinImages, folders.skin(), mainWindow->frameGeometry(), mainWindow);
 //     dialog.exec();
 //
 // then, however it closed (close area, Escape, the window manager), because a loaded profile
@@ -24,6 +24,7 @@
 #include "link/DeviceImage.h"
 #include "profiles/ConfigureModel.h"
 #include "profiles/ProfileManager.h"
+#include "qt/TranslatedPrompts.h"
 
 class QMenu;
 
@@ -39,8 +40,8 @@ public:
     // `mainWindow` is the main window's frame on the screen; the dialog covers its corner.
     // Messages, questions and the export and import dialogs go through `prompts`.
     CConfigureDlg(const std::filesystem::path& dataFolder, DeviceImage& image, RecordTable& records,
-                  UserPrompts& prompts, SkinImageCache& images, const std::filesystem::path& programFolder,
-                  const QRect& mainWindow, QWidget* parent = nullptr);
+                  UserPrompts& prompts, SkinImageCache& images, const SkinFolder& skin, const QRect& mainWindow,
+                  QWidget* parent = nullptr);
 
     CTransparentListBox& List() { return *m_list; }
     ProfileManager& Profiles() { return m_profiles; }
@@ -60,6 +61,8 @@ private:
     void ShowProfiles();
     void ShowProfileMenu(const QPoint& globalPosition);
 
+    // The prompts the profiles ask through, in the interface's language.
+    TranslatedPrompts m_prompts;
     ProfileManager m_profiles;
     ConfigureModel m_model;
     CTransparentListBox* m_list;

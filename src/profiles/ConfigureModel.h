@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "common/Geometry.h"
+#include "common/SourceText.h"
+#include "controls/TextAnchor.h"
 #include "profiles/ProfileManager.h"
 
 namespace solvane {
@@ -18,6 +20,8 @@ inline constexpr int ID_PROFILE_SAVE = 32786;
 inline constexpr int ID_PROFILE_LOAD = 32787;
 inline constexpr int ID_PROFILE_DELETE = 32788;
 
+// The menu's and the picture's texts are shown in the profile manager's translation context
+// (profile_text::kTextContext).
 struct ProfileMenuItem {
     int command;
     std::string_view text;
@@ -25,11 +29,11 @@ struct ProfileMenuItem {
 
 inline constexpr std::string_view kProfileMenuTitle = "profile";
 inline constexpr std::array<ProfileMenuItem, 5> kProfileMenu{{
-    {ID_PROFILE_NEW, "新建"},
-    {ID_PROFILE_COPY, "复制"},
-    {ID_PROFILE_SAVE, "保存"},
-    {ID_PROFILE_LOAD, "加载"},
-    {ID_PROFILE_DELETE, "删除"},
+    {ID_PROFILE_NEW, SOLVANE_TR_NOOP("solvane::CConfigureDlg", "新建")},
+    {ID_PROFILE_COPY, SOLVANE_TR_NOOP("solvane::CConfigureDlg", "复制")},
+    {ID_PROFILE_SAVE, SOLVANE_TR_NOOP("solvane::CConfigureDlg", "保存")},
+    {ID_PROFILE_LOAD, SOLVANE_TR_NOOP("solvane::CConfigureDlg", "加载")},
+    {ID_PROFILE_DELETE, SOLVANE_TR_NOOP("solvane::CConfigureDlg", "删除")},
 }};
 
 // Where things are on the profile manager's picture, in client pixels.
@@ -53,14 +57,15 @@ struct Decoration {
     Kind kind;
     std::string_view text;  // image file name or label text
     Point at;
+    TextAnchor anchor = TextAnchor::Left;  // for a label: the edge a translation keeps
 };
 inline constexpr std::array<Decoration, 6> kDecorations{{
-    {Decoration::Kind::Label, "配置", {10, 10}},
+    {Decoration::Kind::Label, SOLVANE_TR_NOOP("solvane::CConfigureDlg", "配置"), {10, 10}},
     {Decoration::Kind::Image, "button-close-normal.png", {247, 10}},
     {Decoration::Kind::Image, "New.png", {13, 575}},
-    {Decoration::Kind::Label, "新建", {30, 578}},
+    {Decoration::Kind::Label, SOLVANE_TR_NOOP("solvane::CConfigureDlg", "新建"), {30, 578}, TextAnchor::Centre},
     {Decoration::Kind::Image, "Delete.png", {183, 575}},
-    {Decoration::Kind::Label, "删除", {200, 578}},
+    {Decoration::Kind::Label, SOLVANE_TR_NOOP("solvane::CConfigureDlg", "删除"), {200, 578}, TextAnchor::Centre},
 }};
 
 }  // namespace configure_layout

@@ -98,7 +98,7 @@ std::string ProfileManager::MakeDefaultProfileName() const {
 }
 
 std::string ProfileManager::MakeCopyName(const std::string& name) const {
-    const std::string base = std::string(profile_text::kCopyPrefix) + name;
+    const std::string base = m_copyPrefix + name;
     for (std::size_t k = 0;; ++k) {
         std::string candidate = k == 0 ? base : base + " " + std::to_string(k);
         if (!IsNameTaken(candidate)) {

@@ -12,6 +12,7 @@
 #include "keys/KeyAssignment.h"
 #include "link/DeviceImage.h"
 #include "profiles/ProfileList.h"
+#include "profiles/ProfileMessages.h"
 #include "profiles/ProfilePathTable.h"
 #include "common/UserPrompts.h"
 
@@ -34,6 +35,9 @@ public:
                    UserPrompts& prompts);
 
     void setAfterLoad(std::function<void()> afterLoad) { m_afterLoad = std::move(afterLoad); }
+    // What a copy's name starts with (profile_text::kCopyPrefix unless a window says otherwise,
+    // in the interface's language).
+    void setCopyPrefix(std::string prefix) { m_copyPrefix = std::move(prefix); }
     // Each command holds the data folder's lock around its file operations, waiting as
     // `waiting` says; for owners that do not hold it around the whole command themselves.
     void setFolderLock(LockWaiting waiting) { m_lockWaiting = std::move(waiting); }
@@ -86,6 +90,7 @@ private:
     RecordTable& m_records;
     UserPrompts& m_prompts;
     std::function<void()> m_afterLoad;
+    std::string m_copyPrefix{profile_text::kCopyPrefix};
     std::optional<LockWaiting> m_lockWaiting;
 
     ProfileList m_list;

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "app/CVelmoraDlg.h"
+#include "app/MainWindowLayout.h"
+#include "app/MainWindowText.h"
 #include "app/SplashScreen.h"
 #include "common/AtomicFile.h"
 #include "controls/CBitSlider.h"
@@ -22,6 +24,7 @@
 #include "sim/KeyboardFlash.h"
 #include "sim/VirtualKeyboard.h"
 #include "support/CliRunner.h"
+#include "support/EnglishWindows.h"
 #include "support/FakePrompts.h"
 #include "support/FileSystemFaults.h"
 #include "support/FakeWindowServices.h"
@@ -51,11 +54,11 @@ protected:
 
     void Start(std::optional<bool> tray = false) {
         std::filesystem::create_directory_symlink(std::filesystem::path(SOLVANE_BUILD_DIR) / "png", program / "png");
-        session = std::make_unique<AppSession>(keyboard, nullptr, AppFolders{program.path(), data.path()});
+        session = std::make_unique<AppSession>(keyboard, nullptr, AppFolders{program.path(), data.path(), language});
         MainWindowOptions options;
         options.showSplash = false;
         options.trayAvailable = tray;
-        options.supportUrl = QStringLiteral("https://support.example/");
+        options.supportUrl = supportUrl;
         options.arrivalSettleMs = 0;  // the settle itself is DeviceChangeSchedule's to test
         options.startMinimized = startMinimized;
         options.autostartEntry = autostartEntry;
@@ -117,6 +120,8 @@ protected:
     std::unique_ptr<CVelmoraDlg> window;
     testing::FakePrompts prompts;  // answers Cancel unless a test says otherwise
     const std::vector<std::string>& asked = prompts.asked;
+    std::string language;  // the program's own texts unless a test says otherwise
+    QString supportUrl = QStringLiteral("https://support.example/");
 };
 
 TEST_F(MainWindowTest, StartUpReadsTheKeyboardAndAsksForTheUpdateOfOlderFirmware) {
@@ -587,6 +592,92 @@ TEST_F(MainWindowTest, TheHelpPanelsRowsOpenTheWebPageAndStartTheUpdater) {
     EXPECT_EQ(launcher.programs[0], program / "Solvane_Update");
 }
 
+TEST_F(MainWindowTest, InEnglishEveryPictureReadsInEnglishAndFitsItsPlaces) {
+    using namespace mainwindow;
+    testing::EnglishWindows english;
+    ASSERT_TRUE(english.installed());
+    language = "en";
+    supportUrl = QStringLiteral("https://solvane.example/support/keyboards");  // longer than its row
+    UseVer("Ver: 1.1    ");
+    auto flash = keyboard.flash();
+    flash.ledEffect = 0x04;  // the longest effect name in English
+    keyboard.setFlash(flash);
+    Start();
+    EXPECT_EQ(window->Skin().Find("main.png"), program / "png" / "en" / "main.png");
+    EXPECT_EQ(window->Skin().Find("logo.png"), program / "png" / "logo.png") << "no text in it: the program's own";
+
+    const auto tr = [](const Label& label) { return Translated(mainwindow_text::kTextContext, label.text); };
+    const auto header = [&](const Section& section) {
+        // Its chevron stands at the right end.
+        Rect room = window->model().layout().At(section.header);
+        room.right -= 20;
+        return room;
+    };
+    // A drop list hides the section titles under it.
+    const auto check = [&](const std::string& state, bool listOpen = false) {
+        const auto labels = testing::VisibleLabels(Paint());
+        testing::ExpectReadableEnglish(labels, window->size(), state);
+        for (const Button* button : {&kRestoreButton, &kCancelButton, &kSaveButton}) {
+            testing::ExpectLabelWithin(labels, tr(button->caption), button->area.rect, state);
+        }
+        for (const Section* section : {&kLightingSection, &kGameModeSection, &kResponseSection, &kReportRateSection}) {
+            if (!listOpen) {
+                testing::ExpectLabelWithin(labels, tr(section->title), header(*section), state);
+            }
+        }
+        return labels;
+    };
+    check("collapsed");
+    const PanelLayout collapsed = window->model().layout();
+    const auto click = [&](const Rect& r) { window->ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    click(collapsed.At(kLightingSection.header));
+    click(window->model().layout().At(kGameModeSection.header));
+    click(window->model().layout().At(kResponseSection.header));
+    click(window->model().layout().At(kReportRateSection.header));
+    const auto open = check("all sections open");
+    // The labels at both ends of a slider stay over the panel; the radio captions end before
+    // the next radio; the effect's name leaves the bar's arrow free.
+    const Rect panel{19, 0, 261, 645};
+    for (const Label* end : {&kSpeedSlow, &kSpeedFast, &kBrightnessDark, &kBrightnessBright}) {
+        testing::ExpectLabelWithin(open, tr(*end), panel, "all sections open");
+    }
+    const PanelLayout layout = window->model().layout();
+    const Rect gameOn = layout.At(kGameModeRadios.on);
+    const Rect gameOff = layout.At(kGameModeRadios.off);
+    const Rect lockOn = layout.At(kWinLockRadios.on);
+    const Rect lockOff = layout.At(kWinLockRadios.off);
+    testing::ExpectLabelWithin(open, tr(kGameModeRadios.onCaption), {gameOn.right, 0, gameOff.left - 1, 645}, "radios");
+    testing::ExpectLabelWithin(open, tr(kGameModeRadios.offCaption), {gameOff.right, 0, lockOn.left - 1, 645}, "radios");
+    testing::ExpectLabelWithin(open, tr(kWinLockRadios.onCaption), {lockOn.right, 0, lockOff.left - 1, 645}, "radios");
+    testing::ExpectLabelWithin(open, tr(kWinLockRadios.offCaption), {lockOff.right, 0, panel.right, 645}, "radios");
+    Rect bar = layout.At(kEffectBar);
+    bar.right -= 18;
+    testing::ExpectLabelWithin(open, Translated(mainwindow_text::kTextContext, *EffectName(0x04)), bar, "effect bar");
+
+    click(layout.At(kEffectBar));
+    const auto effects = check("the effect list open", true);
+    EXPECT_EQ(std::count_if(effects.begin(), effects.end(), [](const auto& l) { return l.text.startsWith(u"Pattern "); }),
+              5);
+    click(layout.ListArea(kEffectList));
+    click(window->model().layout().At(kResponseBar));
+    check("the response list open", true);
+    click(window->model().layout().ListArea(kResponseList));
+    window->ClickAt(940, 10);
+    const auto help = check("the help panel open");
+    for (const auto& label : help) {
+        if (kHelpPanel.rect.Contains(label.box.left(), label.box.top())) {
+            testing::ExpectLabelWithin(help, label.text, kHelpPanel.rect, "the help panel");
+        }
+    }
+
+    // Questions and messages speak English too.
+    window->ClickAt(940, 10);
+    window->ClickAt(820, 620);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Factory Reset: Restore the keyboard's factory settings?");
+    EXPECT_EQ(english.Missed(), "");
+}
+
 // solvane-cli changes a key and adds a macro while the window runs: the window takes both over
 // by itself, and its next save keeps them.
 TEST_F(MainWindowTest, TheWindowTakesOverWhatAnotherProgramChanged) {
@@ -613,9 +704,40 @@ TEST_F(MainWindowTest, FailuresAreToldInTheInterfacesLanguage) {
     std::filesystem::remove(data / "keymap.bin");
     std::filesystem::create_directories(data / "keymap.bin" / "in-the-way");
     ClickEscAndAssignA();
+    EXPECT_EQ(dialogs.keyDialogs, 0) << "the key dialog opened on records that could not be read";
     ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.back(), "Solvane: 按键设置未能保存。\n无法读取 " + (data / "keymap.bin").string() +
+    EXPECT_EQ(asked.back(), "Solvane: 无法读取 " + (data / "keymap.bin").string() +
                                 "：它是文件夹，不是普通文件，未作改动");
+}
+
+// The question on the way out, the tray's items and tooltip and a failure's reason, in English.
+TEST_F(MainWindowTest, InEnglishTheQuestionsMenusAndFailuresSpeakEnglish) {
+    testing::EnglishWindows english;
+    ASSERT_TRUE(english.installed());
+    language = "en";
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(7);
+    EXPECT_EQ(tray->toolTip(), "Solvane\nChanges not saved to the keyboard");
+    emit tray->contextMenu()->aboutToShow();
+    EXPECT_EQ(tray->contextMenu()->actions().front()->text(), "Undo Save");
+    EXPECT_EQ(tray->contextMenu()->actions().back()->text(), "Quit");
+
+    prompts.choice = 2;  // back to the window
+    window->ClickAt(985, 10);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Quit: Some changes are not saved to the keyboard.\nSave them before quitting?");
+    EXPECT_EQ(prompts.choices[0], "Save/Don't Save/Cancel");
+
+    std::filesystem::remove(data / "keymap.bin");
+    std::filesystem::create_directories(data / "keymap.bin" / "in-the-way");
+    ClickEscAndAssignA();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), "Solvane: Cannot read " + (data / "keymap.bin").string() +
+                                ": it is a folder, not a regular file, and was left alone");
+    EXPECT_EQ(english.Missed(), "");
 }
 
 // "保存" sends nothing that would leave the keyboard unusable, and says what to do instead.

@@ -221,6 +221,23 @@ TEST_F(SkinFolderTest, ExactSpellingWinsOverAnotherCase) {
     EXPECT_EQ(skin.Find("a.png"), folder / "png" / "a.png");
 }
 
+TEST_F(SkinFolderTest, ALanguagesOwnImagesComeFirstAndTheProgramsOwnServeTheRest) {
+    Touch(folder / "png" / "Custom" / PathFromUtf8("浏览.png"));
+    Touch(folder / "png" / "Custom" / "cursor.png");
+    Touch(folder / "png" / "main.png");
+    Touch(folder / "png" / "en" / "custom" / PathFromUtf8("浏览.png"));
+    Touch(folder / "png" / "en" / "Main.png");
+    const SkinFolder english(folder.path(), "", "en");
+    const SkinFolder custom = english.Sub("Custom");
+    EXPECT_EQ(custom.Find("浏览.png"), folder / "png" / "en" / "custom" / PathFromUtf8("浏览.png"));
+    EXPECT_EQ(custom.Find("cursor.png"), folder / "png" / "Custom" / "cursor.png") << "not drawn for English";
+    EXPECT_EQ(english.Find("main.png"), folder / "png" / "en" / "Main.png") << "letter case ignored here too";
+    // The program's own texts, and a language without pictures of its own, use png/ alone.
+    EXPECT_EQ(SkinFolder(folder.path(), "Custom").Find("浏览.png"), folder / "png" / "Custom" / PathFromUtf8("浏览.png"));
+    EXPECT_EQ(SkinFolder(folder.path(), "Custom", "de").Find("浏览.png"),
+              folder / "png" / "Custom" / PathFromUtf8("浏览.png"));
+}
+
 TEST_F(SkinFolderTest, ProgramFolderIsWhereThePngFolderIs) {
     const auto beside = folder / "bin";
     const auto installed = folder / "share" / "solvane";

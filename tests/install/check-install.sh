@@ -15,6 +15,7 @@ expect_files() {
     local root=$1
     for f in bin/solvane bin/solvane-cli \
              share/solvane/VER.bin share/solvane/png/main.png share/solvane/png/Custom/自定义底.png \
+             share/solvane/translations/solvane_en.qm share/solvane/png/en/main.png \
              share/applications/solvane.desktop share/icons/hicolor/256x256/apps/solvane.png \
              share/metainfo/io.solvane.Solvane.metainfo.xml share/man/man1/solvane-cli.1 \
              lib/udev/rules.d/70-solvane.rules share/solvane/udev/71-solvane-launch-keys.rules; do
@@ -47,6 +48,16 @@ painted=$(cd "$work" && HOME="$work/home" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFOR
           timeout 60 "$prefix/bin/solvane" --simulate --no-splash --data-dir "$work/home/data" \
           --report-first-paint) || fail "the installed solvane did not paint its window"
 grep -Eq '^[0-9.]+$' <<<"$painted" || fail "unexpected first-paint output: $painted"
+
+# It finds its English there too: in English it paints without a word about a missing
+# translation, and a language it has no translation for is refused with the list of those it has.
+english=$(cd "$work" && HOME="$work/home" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen \
+          timeout 60 "$prefix/bin/solvane" --simulate --no-splash --data-dir "$work/home/data" \
+          --lang en --report-first-paint 2>&1) || fail "the installed solvane did not paint in English"
+grep -Eq '^[0-9.]+$' <<<"$english" || fail "unexpected output in English: $english"
+refused=$(cd "$work" && HOME="$work/home" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen \
+          timeout 60 "$prefix/bin/solvane" --lang xx 2>&1) && fail "solvane --lang xx was not refused"
+grep -q 'zh (the program.s own), en' <<<"$refused" || fail "unexpected refusal of --lang xx: $refused"
 
 # The desktop files pass their validators, the man page renders without warnings and names
 # every command the tool offers.

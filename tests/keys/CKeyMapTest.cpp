@@ -4,6 +4,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QTreeWidgetItemIterator>
 
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "keys/CKeyMap.h"
 #include "platform/KeyHook.h"
 #include "qt/ProgramFolder.h"
+#include "support/EnglishWindows.h"
 #include "support/FakePrompts.h"
 #include "support/QtTestApplication.h"
 #include "KeyMapFixture.h"
@@ -39,7 +41,7 @@ protected:
     void OpenOn(std::uint8_t slot) {
         PrepareDraft(slot);
         dialog = std::make_unique<CKeyMap>(draft, configuration, macros, hook, prompts, images,
-                                           ProgramFolderOfThisProcess());
+                                           SkinFolder(ProgramFolderOfThisProcess(), "", language));
         dialog->Open();
         dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -62,6 +64,7 @@ protected:
     SkinImageCache images;
     std::unique_ptr<CKeyMap> dialog;
     testing::FakePrompts prompts;
+    std::string language;  // the program's own texts unless a test says otherwise
 };
 
 TEST_F(CKeyMapTest, OpensAsItsSkinWithTheKeysCategoryAndHoldsTheHook) {
@@ -225,6 +228,71 @@ TEST_F(CKeyMapTest, ThePictureFollowsTheState) {
     Click(kTabMacro);
     dialog->MacroList()->setCurrentRow(1);
     snapshot("macros");
+}
+
+TEST_F(CKeyMapTest, InEnglishEveryCategoryReadsInEnglishAndFitsItsPlaces) {
+    testing::EnglishWindows english;
+    ASSERT_TRUE(english.installed());
+    language = "en";
+    draft.TargetPath = u"/home/user/sounds/a-rather-long-name.mp3";
+    OpenOn(kEsc);
+    // Key names stay as the keycaps label them, with their own trailing blank.
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Current key: Esc ");
+    EXPECT_EQ(dialog->Skin().Find("浏览.png"), ProgramFolderOfThisProcess() / "png" / "en" / "Custom" / PathFromUtf8("浏览.png"));
+
+    const auto tr = [](std::u16string_view text) { return Translated(kTextContext, text); };
+    const auto check = [&](const std::string& category) {
+        RecordingCanvas canvas;
+        dialog->PaintInto(canvas);
+        const auto labels = testing::VisibleLabels(canvas.Calls());
+        testing::ExpectReadableEnglish(labels, dialog->size(), category);
+        // The title leaves the close button free; the toggle's label ends before the first button.
+        testing::ExpectLabelWithin(labels, dialog->windowTitle(), {0, 0, kHotAreas[kClose].rect.left - 1, 30}, category);
+        testing::ExpectLabelWithin(labels, tr(kToggleLabel), {0, 240, kHotAreas[kRestoreDefault].rect.left - 1, 275},
+                                   category);
+        for (std::size_t i = 0; i < kTabs.size(); ++i) {
+            testing::ExpectLabelWithin(labels, tr(kTabs[i].caption), kHotAreas[kTabKeys + i].rect, category);
+        }
+        for (std::size_t i = 0; i < kButtonCaptions.size(); ++i) {
+            testing::ExpectLabelWithin(labels, tr(kButtonCaptions[i].text), kHotAreas[kRestoreDefault + i].rect, category);
+        }
+        return labels;
+    };
+    check("keys");
+    Click(kTabMacro);
+    check("macro");
+    Click(kTabFunction);
+    check("functions");
+    Click(kTabAdvanced);
+    prompts.file = "/home/user/sounds/a-rather-long-name.mp3";
+    Click(BrowsePoint(ROW_PLAY_SOUND));
+    const auto advanced = check("advanced");
+    // Each row's label ends before its path box.
+    for (std::size_t row = 0; row < kAdvancedRows; ++row) {
+        const Rect box = GridCell(kGridColumns * row + 2);
+        testing::ExpectLabelWithin(advanced, tr(kRowLabels[row]), {0, box.top - 5, box.left - 1, box.bottom + 5}, "advanced");
+    }
+    ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+    EXPECT_EQ(prompts.fileDialogs[0].filterLabel, "MP3 files (*.mp3)");
+
+    // The tree shows the functions' names in English and hands over the name itself.
+    Click(kTabFunction);
+    QTreeWidgetItem* group = dialog->FunctionTree()->topLevelItem(2);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->text(0).toStdString(), "Multimedia");
+    for (QTreeWidgetItemIterator item(dialog->FunctionTree()); *item; ++item) {
+        EXPECT_FALSE(testing::HasChinese((*item)->text(0))) << (*item)->text(0).toStdString();
+    }
+    dialog->FunctionTree()->setCurrentItem(group);
+    Click(kSave);
+    EXPECT_EQ(prompts.messages, (std::vector<testing::FakePrompts::Message>{
+                                    {"Solvane", "Please choose one of the items of this group."}}));
+    dialog->FunctionTree()->setCurrentItem(group->child(3));
+    EXPECT_EQ(group->child(3)->text(0).toStdString(), "Play/Pause");
+    Click(kSave);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->Result().FunctionName, u"停止-播放");
+    EXPECT_EQ(english.Missed(), "");
 }
 
 }  // namespace

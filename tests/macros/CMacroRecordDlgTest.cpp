@@ -16,7 +16,9 @@
 #include "macros/CMacroRecordDlg.h"
 #include "macros/MacroFile.h"
 #include "platform/KeyHook.h"
+#include "macros/MacroRecordText.h"
 #include "qt/ProgramFolder.h"
+#include "support/EnglishWindows.h"
 #include "support/FakePrompts.h"
 #include "support/QtTestApplication.h"
 #include "support/TempFolder.h"
@@ -43,7 +45,8 @@ protected:
     void OpenWith(std::vector<MacroRecord> records) {
         store = testing::MakeStore(std::move(records));
         before = std::make_unique<MacroStore>(*store);
-        dialog = std::make_unique<CMacroRecordDlg>(*store, hook, prompts, images, ProgramFolderOfThisProcess(), nullptr,
+        dialog = std::make_unique<CMacroRecordDlg>(*store, hook, prompts, images,
+                                                   SkinFolder(ProgramFolderOfThisProcess(), "", language), nullptr,
                                                    [this] { return now; });
         dialog->SetMenuRunner([this](QMenu& menu, const QPoint&) { return Find(menu, menuPath); });
         dialog->Open();
@@ -117,6 +120,7 @@ protected:
     std::chrono::steady_clock::time_point now{std::chrono::hours(1)};
     testing::FakePrompts prompts;
     std::vector<QString> menuPath;
+    std::string language;  // the program's own texts unless a test says otherwise
 };
 
 // A, A, B pressed one after the other without delays: device codes 0x04 and 0x05.
@@ -355,6 +359,62 @@ TEST_F(CMacroRecordDlgTest, OkHandsTheEditsOverForBlocksAndFilesAndCancelKeepsTh
     EXPECT_EQ(std::filesystem::file_size(keymapPath), 204340u);
     const auto block = configuration->image.macroBlock(0);
     EXPECT_EQ(Bytes(block.begin(), block.begin() + 8), (Bytes{0x00, 0x01, 0x01, 0x05, 0x81, 0x05, 0x00, 0x00}));
+}
+
+TEST_F(CMacroRecordDlgTest, InEnglishItReadsInEnglishAndFitsItsPlaces) {
+    testing::EnglishWindows english;
+    ASSERT_TRUE(english.installed());
+    language = "en";
+    OpenWith({});
+    EXPECT_EQ(dialog->Skin().Find("MacroManagement.png"),
+              ProgramFolderOfThisProcess() / "png" / "en" / "MacroManagement" / "MacroManagement.png");
+    const auto tr = [](std::u16string_view text) { return Translated(macro_text::kTextContext, text); };
+    const auto check = [&](const std::string& state) {
+        RecordingCanvas canvas;
+        dialog->PaintInto(canvas);
+        const auto labels = testing::VisibleLabels(canvas.Calls());
+        testing::ExpectReadableEnglish(labels, dialog->size(), state);
+        for (std::size_t i = 0; i < kButtonCaptions.size(); ++i) {
+            testing::ExpectLabelWithin(labels, tr(kButtonCaptions[i].text), kHotAreas[kNewButton + i].rect, state);
+        }
+        // The record button's caption stays on it; the first line about the delays ends before
+        // its check box.
+        testing::ExpectLabelWithin(labels,
+                                   Translated(macro_text::kTextContext, dialog->Model().recordCaption()),
+                                   kHotAreas[kRecordButton].rect, state);
+        const Rect& delayBox = kHotAreas[kDelayBox].rect;
+        testing::ExpectLabelWithin(labels, tr(kDelayLabels[0].text), {0, 0, delayBox.left - 1, delayBox.bottom + 4},
+                                   state);
+        return labels;
+    };
+    check("opened");
+
+    // Without a macro there is nothing to record; a new one has an English name.
+    Click(kRecordButton);
+    EXPECT_EQ(prompts.messages, (std::vector<testing::FakePrompts::Message>{
+                                    {"Macro Manager", "Please select a macro to record.\n"}}));
+    Click(kNewButton);
+    EXPECT_EQ(Names(), std::vector<QString>{QStringLiteral("Macro_001")});
+    Click(kRecordButton);
+    check("recording");
+
+    // The event list's menu.
+    std::vector<std::string> items;
+    dialog->SetMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+        for (QAction* action : menu.actions()) {
+            items.push_back(action->text().toStdString());
+            if (QMenu* sub = action->menu()) {
+                for (QAction* subAction : sub->actions()) {
+                    items.push_back(subAction->text().toStdString());
+                }
+            }
+        }
+        return nullptr;
+    });
+    RightClickEvents({});
+    EXPECT_EQ(items, (std::vector<std::string>{"Record before", "Record after", "Insert mouse button", "Left button",
+                                               "Right button", "Middle button", "Insert delay", "Delete"}));
+    EXPECT_EQ(english.Missed(), "");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "keys/KeymapFile.h"
 #include "profiles/CConfigureDlg.h"
 #include "qt/ProgramFolder.h"
+#include "support/EnglishWindows.h"
 #include "support/QtTestApplication.h"
 #include "support/TempFolder.h"
 
@@ -49,7 +50,7 @@ protected:
     void Open(QRect mainWindow = QRect(100, 80, 997, 636)) {
         dialog = std::make_unique<CConfigureDlg>(data.path(), configuration->image,
                                                  configuration->records, prompts, images,
-                                                 ProgramFolderOfThisProcess(), mainWindow);
+                                                 SkinFolder(ProgramFolderOfThisProcess(), "", language), mainWindow);
         prompts.setOwner(dialog.get());
         dialog->show();
         dialog->activateWindow();
@@ -98,6 +99,7 @@ protected:
     QtUserPrompts prompts;
     ModalAnswers answers;
     std::unique_ptr<CConfigureDlg> dialog;
+    std::string language;  // the program's own texts unless a test says otherwise
 };
 
 TEST_F(CConfigureDlgTest, OpensOverTheMainWindowsCornerShowingTheFolderSorted) {
@@ -340,6 +342,45 @@ TEST_F(CConfigureDlgTest, SaveAndLoadAskForBinFilesStartingInTheDataFolder) {
     EXPECT_EQ(configuration->image.bytes()[100], 0x5A);
     EXPECT_EQ(configuration->records[7].kind, 0x42);
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(CConfigureDlgTest, InEnglishItReadsInEnglishAndFitsItsPlaces) {
+    testing::EnglishWindows english;
+    ASSERT_TRUE(english.installed());
+    language = "en";
+    WriteProfile("Profile001", 5);
+    Open();
+    EXPECT_EQ(dialog->windowTitle().toStdString(), "Profile Manager");
+    EXPECT_EQ(dialog->Skin().Find("Config.png"), ProgramFolderOfThisProcess() / "png" / "en" / "Config" / "Config.png");
+    RecordingCanvas canvas;
+    dialog->PaintInto(canvas);
+    const auto labels = testing::VisibleLabels(canvas.Calls());
+    testing::ExpectReadableEnglish(labels, dialog->size(), "profile manager");
+    testing::ExpectLabelWithin(labels, QStringLiteral("Profiles"), {0, 0, configure_layout::kCloseArea.left - 1, 30},
+                               "title");
+    testing::ExpectLabelWithin(labels, QStringLiteral("New"), configure_layout::kNewArea, "new");
+    testing::ExpectLabelWithin(labels, QStringLiteral("Delete"), configure_layout::kDeleteArea, "delete");
+
+    // The menu, a copy's name and the export dialog speak English.
+    ClickRow(0);
+    answers.Then(ModalAnswers::Pick(QStringLiteral("Copy")));
+    RightClickList(RowCentre(0));
+    EXPECT_EQ(answers.shown(), (std::vector<ShownWindow>{{"menu", "profile", {}, {"New", "Copy", "Save", "Load", "Delete"}}}));
+    EXPECT_EQ(Rows(), (QStringList{"Copy of Profile001", "Profile001"}));
+    answers.Clear();
+    ClickRow(1);
+    answers.Then(ModalAnswers::Pick(QStringLiteral("Save")));
+    answers.Then(ModalAnswers::Cancel());
+    RightClickList(RowCentre(1));
+    ASSERT_EQ(answers.shown().size(), 2u);
+    EXPECT_EQ(answers.shown()[1].caption.toStdString(), "Save As");
+    EXPECT_EQ(answers.shown()[1].items, QStringList{"Profiles (*.bin)"});
+    answers.Clear();
+    answers.Then(ModalAnswers::Press(QMessageBox::Cancel));
+    Click(200, 600);  // Delete
+    EXPECT_EQ(answers.shown(), (std::vector<ShownWindow>{{"message", "Profile Manager", "Delete the selected profile?",
+                                                          {"Ok", "Cancel"}}}));
+    EXPECT_EQ(english.Missed(), "");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHash>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,15 +17,18 @@
 
 namespace solvane::testing {
 
-// The test program's one application object, which the screenshots need.
+// The test program's one application object, which the screenshots need, and the fonts of the
+// texts a test looks for on them (drawn off-screen, as the test needs no display of its own).
 inline QCoreApplication& E2eApplication() {
     if (QCoreApplication* running = QCoreApplication::instance()) {
         return *running;
     }
-    static int argc = 1;
+    static int argc = 3;
     static char name[] = "solvane-e2e-tests";
-    static char* argv[] = {name, nullptr};
-    static auto* application = new QCoreApplication(argc, argv);
+    static char platformOption[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, platformOption, platform, nullptr};
+    static auto* application = new QGuiApplication(argc, argv);
     return *application;
 }
 
@@ -73,6 +77,14 @@ public:
     QProcessEnvironment Environment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), m_display);
+        // The program's own texts, whatever the machine's language, unless a test sets one.
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+            environment.remove(QString::fromLatin1(variable));
+        }
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        for (auto setting = m_language.constBegin(); setting != m_language.constEnd(); ++setting) {
+            environment.insert(setting.key(), setting.value());
+        }
         // The program's single-instance lock lives there: a private one lets this session's
         // program start beside any other instance running on the machine.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
@@ -96,6 +108,9 @@ public:
     QProcess& program() { return m_program; }
     // A variable the programs started from now on get.
     void SetEnvironment(const QString& name, const QString& value) { m_extraEnvironment.insert(name, value); }
+
+    // The desktop's language for the programs started from now on: LANG, LANGUAGE and so on.
+    void SetLanguage(const QMap<QString, QString>& variables) { m_language = variables; }
 
     // What a failed start looked like: the program's state and output, and what the display
     // shows, so a failure on a build machine can be told apart from a slow one.
@@ -168,9 +183,10 @@ public:
         Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
         Settle();
     }
-    void Click(QPoint p) {
+    // Button 1 is the left one, 3 the right one.
+    void Click(QPoint p, int button = 1) {
         MoveTo(p);
-        Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+        Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)});
         Settle();
     }
     void Drag(QPoint from, QPoint to) {
@@ -209,6 +225,7 @@ private:
     static void Settle() { QThread::msleep(250); }
 
     QString m_display;
+    QMap<QString, QString> m_language;
     QTemporaryDir m_runtime;
     QProcess m_xvfb;
     QProcess m_program;

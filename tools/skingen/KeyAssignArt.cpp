@@ -96,8 +96,8 @@ QImage Browse(const QImage& grid, bool hover) {
     QPainter painter(&image);
     DrawButtonFace(painter, QRectF(0, 0, 47, 16), hover ? ButtonLook::Accent : ButtonLook::Neutral,
                    3);
-    DrawText(painter, QRectF(0, 0, 47, 16), Qt::AlignCenter, QStringLiteral(u"浏览"), CjkFont(11),
-             Colour(0xFFFFFF));
+    DrawSkinText(painter, QRectF(0, 0, 47, 16), Qt::AlignCenter, QT_TRANSLATE_NOOP("skingen", "浏览"), 11,
+                 Colour(0xFFFFFF));
     return image;
 }
 

@@ -32,8 +32,8 @@ QImage Background() {
     for (const QPoint& at : kPanels) {
         painter.drawImage(at, panel);
     }
-    DrawText(painter, QRectF(150, 404, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral(u"双击延时可修改数值"), CjkFont(11), Colour(0x6E6E6E));
+    DrawSkinText(painter, QRectF(150, 404, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
+                 QT_TRANSLATE_NOOP("skingen", "双击延时可修改数值"), 11, Colour(0x6E6E6E));
     DrawWindowFrame(painter, image.size());
     return image;
 }

@@ -20,8 +20,8 @@ constexpr std::uint32_t kPlate = 0x121212;
 
 void DrawTitleBar(QPainter& painter) {
     DrawTitleBand(painter, kWidth, kTitleHeight, 0.35);
-    DrawText(painter, QRectF(12, 0, 400, kTitleHeight - 1), Qt::AlignVCenter | Qt::AlignLeft,
-             QStringLiteral(u"Solvane  ·  游戏键盘驱动程序"), CjkFont(12), Colour(0x8A8A8A));
+    DrawSkinText(painter, QRectF(12, 0, 400, kTitleHeight - 1), Qt::AlignVCenter | Qt::AlignLeft,
+                 QT_TRANSLATE_NOOP("skingen", "Solvane  ·  游戏键盘驱动程序"), 12, Colour(0x8A8A8A));
 }
 
 void DrawLeftCard(QPainter& painter) {
@@ -38,12 +38,12 @@ void DrawStage(QPainter& painter) {
     painter.drawRoundedRect(stage, 8, 8);
     DrawHatching(painter, QRectF(700, 41, 287, 90), Colour(0xFFFFFF, 6), 7);
 
-    DrawText(painter, QRectF(300, 56, 400, 24), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral(u"按键自定义"), CjkFont(18, QFont::Bold), Colour(0xFFFFFF));
+    DrawSkinText(painter, QRectF(300, 56, 400, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                 QT_TRANSLATE_NOOP("skingen", "按键自定义"), 18, Colour(0xFFFFFF), QFont::Bold);
     painter.fillRect(QRectF(300, 84, 36, 2), Colour(kAccent));
-    DrawText(painter, QRectF(300, 92, 560, 18), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral(u"单击键盘上的任意按键，为它指定单键、组合键、宏或功能"), CjkFont(12),
-             Colour(0x8C8C8C));
+    DrawSkinText(painter, QRectF(300, 92, 560, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                 QT_TRANSLATE_NOOP("skingen", "单击键盘上的任意按键，为它指定单键、组合键、宏或功能"), 12,
+                 Colour(0x8C8C8C));
 
     // The keyboard's case; the picture sits on its plate.
     const QRectF body(286.5, 144.5, 627, 290);
@@ -69,19 +69,19 @@ void DrawStage(QPainter& painter) {
                      }());
 
     // Legend of the key colours and the reminder to save.
-    const auto swatch = [&](double x, std::uint32_t top, std::uint32_t bottom, const QString& text) {
+    const auto swatch = [&](double x, std::uint32_t top, std::uint32_t bottom, const char* text) {
         const QRectF box(x, 470.5, 16, 16);
         painter.setPen(QPen(Colour(0x0B0B0B), 1.0));
         painter.setBrush(Vertical(box, Colour(top), Colour(bottom)));
         painter.drawRoundedRect(box, 3, 3);
-        DrawText(painter, QRectF(x + 24, 468, 160, 20), Qt::AlignLeft | Qt::AlignVCenter, text,
-                 CjkFont(12), Colour(0xB5B5B5));
+        DrawSkinText(painter, QRectF(x + 24, 468, 160, 20), Qt::AlignLeft | Qt::AlignVCenter, text, 12,
+                     Colour(0xB5B5B5));
     };
-    swatch(300, 0x3A3A3A, 0x2F2F2F, QStringLiteral(u"默认按键"));
-    swatch(410, 0xFF4B57, 0xD42A36, QStringLiteral(u"已修改 / 当前按键"));
-    DrawText(painter, QRectF(300, 500, 600, 18), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral(u"所有修改先保存在电脑上，单击右下角“保存”后写入键盘。"), CjkFont(12),
-             Colour(0x7A7A7A));
+    swatch(300, 0x3A3A3A, 0x2F2F2F, QT_TRANSLATE_NOOP("skingen", "默认按键"));
+    swatch(410, 0xFF4B57, 0xD42A36, QT_TRANSLATE_NOOP("skingen", "已修改 / 当前按键"));
+    DrawSkinText(painter, QRectF(300, 500, 600, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                 QT_TRANSLATE_NOOP("skingen", "所有修改先保存在电脑上，单击右下角“保存”后写入键盘。"), 12,
+                 Colour(0x7A7A7A));
 }
 
 void DrawBottomBar(QPainter& painter) {
@@ -193,8 +193,8 @@ QImage ProfileButton(const QImage& background) {
     painter.drawRoundedRect(QRectF(9.5, 11.5, 14, 12), 2, 2);
     painter.fillRect(QRectF(12, 15, 8, 1.5), Colour(kAccentLight));
     painter.fillRect(QRectF(12, 18.5, 6, 1.5), Colour(0xBFBFBF));
-    DrawText(painter, QRectF(31, 0, 40, 31), Qt::AlignVCenter | Qt::AlignLeft,
-             QStringLiteral(u"配置"), CjkFont(14), Colour(0xFFFFFF));
+    DrawSkinText(painter, QRectF(31, 0, 40, 31), Qt::AlignVCenter | Qt::AlignLeft, QT_TRANSLATE_NOOP("skingen", "配置"),
+                 14, Colour(0xFFFFFF));
     return image;
 }
 
@@ -202,8 +202,8 @@ QImage ProfileCaption(const QImage& background) {
     QImage image = Crop(background, 96, 610, 220, 18);
     QPainter painter(&image);
     Smooth(painter);
-    DrawText(painter, QRectF(0, 0, 220, 18), Qt::AlignVCenter | Qt::AlignLeft,
-             QStringLiteral(u"配置文件管理  ·  最多保存 6 组配置"), CjkFont(12), Colour(0x8A8A8A));
+    DrawSkinText(painter, QRectF(0, 0, 220, 18), Qt::AlignVCenter | Qt::AlignLeft,
+                 QT_TRANSLATE_NOOP("skingen", "配置文件管理  ·  最多保存 6 组配置"), 12, Colour(0x8A8A8A));
     return image;
 }
 
@@ -226,16 +226,16 @@ QImage Splash() {
     painter.fillRect(QRectF(188, 150, 52, 3), Colour(kAccent));
     DrawSpacedText(painter, QPointF(250, 156), QStringLiteral("GAMING KEYBOARD"),
                    SansFont(11, QFont::DemiBold), Colour(0x9A9A9A), 3.0);
-    DrawText(painter, QRectF(188, 168, 300, 24), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral(u"游戏键盘驱动程序"), CjkFont(16), Colour(0xCFCFCF));
+    DrawSkinText(painter, QRectF(188, 168, 300, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                 QT_TRANSLATE_NOOP("skingen", "游戏键盘驱动程序"), 16, Colour(0xCFCFCF));
     // A loading line and what is happening.
     painter.fillRect(QRectF(40, 258, 440, 2), Colour(0x2A2A2A));
     QLinearGradient progress(40, 0, 300, 0);
     progress.setColorAt(0, Colour(kAccentDark));
     progress.setColorAt(1, Colour(kAccentLight));
     painter.fillRect(QRectF(40, 258, 260, 2), progress);
-    DrawText(painter, QRectF(40, 236, 300, 18), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral(u"正在启动，请稍候…"), CjkFont(12), Colour(0x9A9A9A));
+    DrawSkinText(painter, QRectF(40, 236, 300, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                 QT_TRANSLATE_NOOP("skingen", "正在启动，请稍候…"), 12, Colour(0x9A9A9A));
     DrawText(painter, QRectF(380, 236, 100, 18), Qt::AlignRight | Qt::AlignVCenter,
              QStringLiteral("Ver 1.0"), SansFont(11), Colour(0x6A6A6A));
     return image;

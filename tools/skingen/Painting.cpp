@@ -1,5 +1,6 @@
 #include "Painting.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainterPath>
@@ -71,6 +72,25 @@ void DrawText(QPainter& painter, const QRectF& box, int flags, const QString& te
     painter.setPen(colour);
     painter.drawText(box, flags, text);
     painter.restore();
+}
+
+void DrawSkinText(QPainter& painter, const QRectF& box, int flags, const char* source, double pixelSize,
+                  const QColor& colour, int weight) {
+    const QString text = QCoreApplication::translate("skingen", source);
+    const bool cjk = std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Han; });
+    const auto fits = [&](const QFont& font) {
+        const QRectF needed = QFontMetricsF(font).boundingRect(box, flags, text);
+        return needed.width() <= box.width() && needed.height() <= box.height();
+    };
+    // The face at full size first, then the condensed face, then a size smaller, and so on.
+    QFont font = cjk ? CjkFont(pixelSize, weight) : SansFont(pixelSize, weight);
+    for (double size = pixelSize; size >= std::ceil(pixelSize * 2 / 3) && !fits(font); size -= 1) {
+        font = cjk ? CjkFont(size, weight) : SansFont(size, weight);
+        if (!cjk && !fits(font)) {
+            font = CondensedFont(size, weight);
+        }
+    }
+    DrawText(painter, box, flags, text, font, colour);
 }
 
 void DrawSpacedText(QPainter& painter, const QPointF& baseline, const QString& text,

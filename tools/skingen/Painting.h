@@ -30,6 +30,13 @@ void Smooth(QPainter& painter);
 
 void DrawText(QPainter& painter, const QRectF& box, int flags, const QString& text,
               const QFont& font, const QColor& colour);
+
+// A text of the skin in the language being drawn: `source` is the program's own Chinese,
+// marked with QT_TRANSLATE_NOOP("skingen", ...) and looked up in that context. Chinese is drawn
+// in the CJK face, any other language in the Latin one, and a translation longer than its box
+// gets smaller type until it fits (down to two thirds of its size).
+void DrawSkinText(QPainter& painter, const QRectF& box, int flags, const char* source, double pixelSize,
+                  const QColor& colour, int weight = QFont::Normal);
 // Text with letters spaced apart, for wordmarks.
 void DrawSpacedText(QPainter& painter, const QPointF& baseline, const QString& text,
                     const QFont& font, const QColor& colour, double spacing);

@@ -29,9 +29,8 @@ QImage Background() {
     painter.setOpacity(0.10);
     DrawEmblem(painter, QRectF(96, 440, 70, 70));
     painter.setOpacity(1.0);
-    DrawText(painter, QRectF(10, 520, 242, 40), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
-             QStringLiteral(u"右键单击列表管理配置\n双击配置名称可重命名"),
-             CjkFont(11), Colour(0x5E5E5E));
+    DrawSkinText(painter, QRectF(10, 520, 242, 40), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
+                 QT_TRANSLATE_NOOP("skingen", "右键单击列表管理配置\n双击配置名称可重命名"), 11, Colour(0x5E5E5E));
     DrawWindowFrame(painter, image.size());
     return image;
 }

@@ -1,13 +1,16 @@
-// Draws every skin image of Solvane into a png folder, and the desktop icon into a folder of
-// hicolor sizes: skingen OUTPUT_FOLDER [ICON_FOLDER]
+// Draws every skin image of Solvane into a png folder, the desktop icon into a folder of hicolor
+// sizes, and for each translation the images whose texts it changes into png/<language>/:
+// skingen PNG_FOLDER [ICON_FOLDER [solvane_<language>.qm...]]
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <QtCore/QTranslator>
 #include <QtGui/QGuiApplication>
 
 #include <cstdio>
 
 #include "SkinFiles.h"
+#include "common/Language.h"
 
 namespace {
 
@@ -26,15 +29,8 @@ bool Write(const QString& root, const skingen::SkinFile& file) {
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 2 && arguments.size() != 3) {
-        std::fprintf(stderr, "usage: skingen OUTPUT_FOLDER [ICON_FOLDER]\n");
-        return 2;
-    }
+// Every picture of the windows, in the language of the translator installed.
+skingen::SkinFiles DrawSkin() {
     skingen::SkinFiles files;
     skingen::AddMainWindow(files);
     skingen::AddPanel(files);
@@ -42,17 +38,54 @@ int main(int argc, char** argv) {
     skingen::AddMacroManager(files);
     skingen::AddProfileManager(files);
     skingen::AddBitmaps(files);
+    return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) {
+        std::fprintf(stderr, "usage: skingen PNG_FOLDER [ICON_FOLDER [solvane_<language>.qm...]]\n");
+        return 2;
+    }
     bool ok = true;
     const auto writeAll = [&ok](const skingen::SkinFiles& all, const QString& root) {
         for (const skingen::SkinFile& file : all) {
             ok = Write(root, file) && ok;
         }
     };
-    writeAll(files, arguments[1]);
-    if (arguments.size() == 3) {
+    const QString root = arguments[1];
+    const skingen::SkinFiles source = DrawSkin();
+    writeAll(source, root);
+    if (arguments.size() >= 3) {
         skingen::SkinFiles icons;
         skingen::AddAppIcons(icons);
         writeAll(icons, arguments[2]);
+    }
+    // A language's folder holds only the pictures its texts change; the program takes every
+    // other one from png/ itself.
+    for (qsizetype i = 3; i < arguments.size(); ++i) {
+        const QString language = QFileInfo(arguments[i]).completeBaseName().section(QLatin1Char('_'), 1);
+        QTranslator translator;
+        // The folder is named by the language's code and nothing else (it is emptied first).
+        if (language.isEmpty() || solvane::NormaliseLanguage(language.toStdString()) != language.toStdString() ||
+            !translator.load(arguments[i])) {
+            std::fprintf(stderr, "skingen: cannot read the translation %s\n", qPrintable(arguments[i]));
+            ok = false;
+            continue;
+        }
+        QCoreApplication::installTranslator(&translator);
+        const skingen::SkinFiles translated = DrawSkin();
+        QCoreApplication::removeTranslator(&translator);
+        const QString folder = root + QLatin1Char('/') + language;
+        QDir(folder).removeRecursively();
+        for (std::size_t k = 0; k < translated.size(); ++k) {
+            if (translated[k].image != source[k].image) {
+                ok = Write(folder, translated[k]) && ok;
+            }
+        }
     }
     return ok ? 0 : 1;
 }
