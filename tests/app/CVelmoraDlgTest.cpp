@@ -723,7 +723,10 @@ TEST_F(MainWindowTest, InEnglishTheQuestionsMenusAndFailuresSpeakEnglish) {
     EXPECT_EQ(tray->toolTip(), "Solvane\nChanges not saved to the keyboard");
     emit tray->contextMenu()->aboutToShow();
     EXPECT_EQ(tray->contextMenu()->actions().front()->text(), "Undo Save");
-    EXPECT_EQ(tray->contextMenu()->actions().back()->text(), "Quit");
+    const QList<QAction*> items = tray->contextMenu()->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[items.size() - 2]->text(), "Start at login");
+    EXPECT_EQ(items.back()->text(), "Quit");
 
     prompts.choice = 2;  // back to the window
     window->ClickAt(985, 10);
