@@ -143,7 +143,7 @@ void CVelmoraDlg::Initialise() {
     SetUpSlider(m_speedSlider, IDC_SPEED_SLIDER, kSpeedMaximum, kSpeedSliderAt);
     SetUpSlider(m_brightnessSlider, IDC_BRIGHTNESS_SLIDER, kBrightnessMaximum, kBrightnessSliderAt);
     if (m_options.showSplash && !m_options.startMinimized) {
-        CSplashScreen splash(m_session.folders().skin().Find("SplashScreen.png").value_or(""));
+        CSplashScreen splash(m_session.folders().skin().Find("SplashScreen.png", devicePixelRatioF()).value_or(""));
         splash.exec();
     }
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
