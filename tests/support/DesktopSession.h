@@ -42,7 +42,8 @@ public:
                !QStandardPaths::findExecutable("import").isEmpty();
     }
 
-    DesktopSession() {
+    // A screen of 1280 x 800 pixels unless a test needs a larger one.
+    explicit DesktopSession(QSize screen = QSize(1280, 800)) {
         QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ExeOwner);
         // Xvfb picks a free display itself and writes its number to standard output, so
@@ -52,7 +53,8 @@ public:
         m_xvfb.setStandardErrorFile(m_runtime.filePath(QStringLiteral("xvfb.log")));
         m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                                              QStringLiteral("-nolisten"),
                                               QStringLiteral("tcp"), QStringLiteral("-noreset")});
         m_xvfb.waitForStarted();
         QByteArray number;
