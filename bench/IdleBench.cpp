@@ -1,6 +1,7 @@
 // What watching for launch keys costs while nothing happens: CPU time over 10 s idle with the
-// program's key monitor, against a loop that asks for the state of all 255 keys every 20 ms.
-// The X11 figures run on a private Xvfb display; without Xvfb only the input-event figure runs.
+// program's key monitor (on the keyboard's event nodes, and on XInput2 raw key events), against a
+// loop that asks for the state of all 255 keys every 20 ms. The X11 figures run on a private
+// Xvfb display; without Xvfb only the input-event figure runs.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int kIdleMs = 10000;
 constexpr int kKeyCount = 255;
+// How often a key-state loop asks.
+constexpr int kPollIntervalMs = 20;
 
 // A private X display for this run; the server is ended with the object.
 class XvfbDisplay {
@@ -179,16 +182,16 @@ void BM_IdleCost(benchmark::State& state, const XvfbDisplay* server) {
 
         GlobalKeyMonitor monitor;
         monitor.Start();
-        if (monitor.source() != GlobalKeyMonitor::Source::X11Polling) {
-            state.SetLabel("X11 figures skipped: the key monitor reads keyboard event nodes here");
+        if (monitor.source() != GlobalKeyMonitor::Source::XInput2) {
+            state.SetLabel("X11 figures skipped: the key monitor does not use XInput2 here (event nodes, or a Wayland session)");
             continue;
         }
-        const IdleCost x11 = MeasureIdle(serverPid);
+        const IdleCost xinput = MeasureIdle(serverPid);
         monitor.Stop();
 
         xcb_connection_t* connection = X11Connection();
         QTimer poll;
-        poll.setInterval(GlobalKeyMonitor::kPollIntervalMs);
+        poll.setInterval(kPollIntervalMs);
         int ticks = 0;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             benchmark::DoNotOptimize(QueryEveryKey(connection));
@@ -198,13 +201,13 @@ void BM_IdleCost(benchmark::State& state, const XvfbDisplay* server) {
         const IdleCost polling = MeasureIdle(serverPid);
         poll.stop();
 
-        state.counters["monitor_x11_cpu_ms"] = x11.cpuMs;
-        state.counters["monitor_x11_server_cpu_ms"] = x11.serverCpuMs;
+        state.counters["monitor_xinput_cpu_ms"] = xinput.cpuMs;
+        state.counters["monitor_xinput_server_cpu_ms"] = xinput.serverCpuMs;
         state.counters["poll255_cpu_ms"] = polling.cpuMs;
         state.counters["poll255_server_cpu_ms"] = polling.serverCpuMs;
         state.counters["poll255_ticks"] = ticks;
-        state.counters["poll255_over_monitor_x11"] = polling.cpuMs / x11.cpuMs;
-        // With the event nodes the idle monitor may use no measurable time at all.
+        // An idle monitor that waits for events may use no measurable time at all.
+        state.counters["poll255_over_monitor_xinput"] = xinput.cpuMs > 0 ? polling.cpuMs / xinput.cpuMs : 0.0;
         state.counters["poll255_over_monitor_events"] =
             events.cpuMs > 0 ? polling.cpuMs / events.cpuMs : 0.0;
         state.SetIterationTime(2 * kIdleMs / 1000.0);  // adds to the first period

@@ -883,6 +883,30 @@ Save them before quitting?</translation>
         <translation>The keyboard could not be returned to its earlier settings.
 </translation>
     </message>
+    <message>
+        <source>已设置启动键（播放声音、运行程序、打开文件或文件夹），但本程序看不到键盘上的按键，启动键不会生效。
+要允许本程序读取游戏键盘的按键，请运行：
+%1
+然后重新插拔键盘。</source>
+        <translation>Launch keys are assigned (play a sound, run a program, open a file or folder), but this program cannot see the keyboard&apos;s keys, so they will not work.
+To let it read the gaming keyboard&apos;s keys, run:
+%1
+then unplug and replug the keyboard.</translation>
+    </message>
+    <message>
+        <source>启动键不会生效：看不到键盘上的按键（见 README 中的 71-solvane-launch-keys.rules）</source>
+        <translation>Launch keys will not work: the keyboard&apos;s keys cannot be seen (see 71-solvane-launch-keys.rules in the README)</translation>
+    </message>
+    <message>
+        <source>开机启动</source>
+        <translation>Start at login</translation>
+    </message>
+    <message>
+        <source>未能更改开机启动设置。
+</source>
+        <translation>Starting at login could not be switched on or off.
+</translation>
+    </message>
 </context>
 <context>
     <name>solvane::FailureText</name>

@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 #include "app/MainWindowText.h"
 #include "app/SplashScreen.h"
+#include "common/Autostart.h"
 #include "controls/CBitSlider.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
@@ -140,8 +142,8 @@ void CVelmoraDlg::Initialise() {
     m_model.CollapseAll();
     SetUpSlider(m_speedSlider, IDC_SPEED_SLIDER, kSpeedMaximum, kSpeedSliderAt);
     SetUpSlider(m_brightnessSlider, IDC_BRIGHTNESS_SLIDER, kBrightnessMaximum, kBrightnessSliderAt);
-    if (m_options.showSplash) {
-        CSplashScreen splash(m_session.folders().skin().Find("SplashScreen.png").value_or(""));
+    if (m_options.showSplash && !m_options.startMinimized) {
+        CSplashScreen splash(m_session.folders().skin().Find("SplashScreen.png", devicePixelRatioF()).value_or(""));
         splash.exec();
     }
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
@@ -179,8 +181,10 @@ void CVelmoraDlg::Initialise() {
         connect(m_services.keyMonitor, &KeyMonitor::keyPressed, this,
                 [this](std::uint8_t key) { PostWindowMessage(this, WM_LAUNCH_KEY, key, 0); });
         m_services.keyMonitor->Start();
+        m_keyMonitorStarted = true;
     }
-    if (m_session.link().IsOpen() || m_tray == nullptr) {
+    // Without a tray a hidden window could not be reached.
+    if ((m_session.link().IsOpen() && !m_options.startMinimized) || m_tray == nullptr) {
         show();
     }
     Refresh();
@@ -200,6 +204,13 @@ void CVelmoraDlg::SetUpTray() {
     QAction* undo = m_trayMenu->addAction(QString(), this, &CVelmoraDlg::Undo);
     connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, undo] { UpdateUndoAction(*undo); });
     UpdateUndoAction(*undo);
+    QAction* autostart = m_trayMenu->addAction(Tr(text::kStartAtLogin));
+    autostart->setCheckable(true);
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, autostart] {
+        const auto entry = AutostartEntry();
+        autostart->setChecked(entry && AutostartEnabled(entry.value()));
+    });
+    connect(autostart, &QAction::triggered, this, &CVelmoraDlg::SetAutostart);
     m_trayMenu->addAction(Tr(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -223,6 +234,46 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
     }
 }
 
+Result<std::filesystem::path> CVelmoraDlg::AutostartEntry() const {
+    if (m_options.autostartEntry) {
+        return *m_options.autostartEntry;
+    }
+    return AutostartEntryPath(AutostartSourcesFromEnvironment());
+}
+
+void CVelmoraDlg::SetAutostart(bool on) {
+    const auto entry = AutostartEntry();
+    Status done = entry.status();
+    if (entry) {
+        done = on ? EnableAutostart(entry.value(), QCoreApplication::applicationFilePath().toStdString())
+                  : DisableAutostart(entry.value());
+    }
+    if (!done) {
+        TellFailure(text::kStartAtLogin, text::kStartAtLoginNotChanged, done);
+    }
+}
+
+bool CVelmoraDlg::LaunchKeysUnseen() const {
+    return m_keyMonitorStarted && !m_services.keyMonitor->SeesKeys() && m_session.link().IsOpen() &&
+           HasLaunchKeys(m_session.configuration().records);
+}
+
+void CVelmoraDlg::TellIfLaunchKeysUnseen() {
+    if (m_toldLaunchKeysUnseen || !LaunchKeysUnseen()) {
+        return;
+    }
+    m_toldLaunchKeysUnseen = true;
+    const std::filesystem::path rule = m_session.folders().program / "udev" / "71-solvane-launch-keys.rules";
+    const QString command = QStringLiteral("sudo install -m 644 %1 /etc/udev/rules.d/\n"
+                                           "sudo udevadm control --reload && sudo udevadm trigger")
+                                .arg(QString::fromStdString(rule.string()));
+    const QString said = Tr(text::kLaunchKeysUnseen).arg(command);
+    // Also on standard error, for a terminal or the session's journal.
+    qWarning().noquote() << said;
+    // Told after whatever step changed the keys has ended, not in the middle of it.
+    QTimer::singleShot(0, this, [this, said] { TellTranslated(text::kTitle, said); });
+}
+
 void CVelmoraDlg::UpdateTrayTip() {
     if (!m_tray) {
         return;
@@ -230,6 +281,9 @@ void CVelmoraDlg::UpdateTrayTip() {
     QString tip = FromUtf8(text::kTitle);
     if (m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen()) {
         tip += QStringLiteral("\n") + Tr(text::kKeyboardDenied);
+    }
+    if (LaunchKeysUnseen()) {
+        tip += QStringLiteral("\n") + Tr(text::kLaunchKeysUnseenTip);
     }
     if (m_session.HasPendingChanges()) {
         tip += QStringLiteral("\n") + Tr(text::kUnsavedChangesTip);
@@ -380,6 +434,7 @@ void CVelmoraDlg::Refresh() {
         LayoutSliders();
     }
     UpdateTrayTip();
+    TellIfLaunchKeysUnseen();
     update();
 }
 

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,8 @@ struct MainWindowServices {
 
 struct MainWindowOptions {
     bool showSplash = true;
+    bool startMinimized = false;        // hidden in the tray even with the keyboard there (a tray is needed)
+    std::optional<std::filesystem::path> autostartEntry;  // unset: the desktop's, by the environment
     QString supportUrl;                 // help panel row 0
     std::optional<bool> trayAvailable;  // unset: whether the desktop has a system tray
     int arrivalSettleMs = kArrivalSettleMs;
@@ -83,6 +86,9 @@ public:
     // Runs what a click at (x, y) of the window does.
     void ClickAt(int x, int y);
     bool hasTray() const { return m_tray != nullptr; }
+    // What the tray's double-click does: the window in front, or the balloon without a keyboard.
+    // Also what a second start of the program asks for.
+    void ShowFromTray();
 
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
@@ -136,8 +142,13 @@ private:
     // The tray's tooltip: the title, then why the keyboard cannot be opened and whether changes
     // are not on the keyboard.
     void UpdateTrayTip();
-    void ShowFromTray();
+    // The tray's "开机启动": the autostart entry written or removed.
+    void SetAutostart(bool on);
+    Result<std::filesystem::path> AutostartEntry() const;
     void TellIfKeyboardDenied();
+    // Launch keys are assigned and the keyboard is there, but the key monitor sees no keys.
+    bool LaunchKeysUnseen() const;
+    void TellIfLaunchKeysUnseen();
     // The close button, the window's close and the tray's "退出": with changes that are not on
     // the keyboard, the user is asked first to save them, discard them or go back. False when
     // the program goes on (it goes back, or it ends once the save succeeded).
@@ -183,6 +194,8 @@ private:
     DeviceChangeSchedule m_deviceChanges;
     QTimer m_arrivalTimer;
     bool m_toldKeyboardDenied = false;
+    bool m_keyMonitorStarted = false;
+    bool m_toldLaunchKeysUnseen = false;
     QPointer<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_trayMenu;
     bool m_exitAfterSave = false;  // the save was chosen on the way out

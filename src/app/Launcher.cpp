@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "common/Utf16.h"
@@ -13,6 +14,10 @@ std::optional<std::size_t> FindLaunchRecord(const RecordTable& records, std::uin
         }
     }
     return std::nullopt;
+}
+
+bool HasLaunchKeys(const RecordTable& records) {
+    return std::any_of(records.begin(), records.end(), [](const KeyAssignment& record) { return IsLaunchKind(record.kind); });
 }
 
 Result<LaunchRequest> MakeLaunchRequest(const KeyAssignment& record) {

@@ -32,6 +32,9 @@ public:
 // The first record, in index order, of a launch kind whose key code is `virtualKey`.
 std::optional<std::size_t> FindLaunchRecord(const RecordTable& records, std::uint8_t virtualKey);
 
+// Whether any record is a launch key.
+bool HasLaunchKeys(const RecordTable& records);
+
 // The record's path as a request. A path that is empty, not absolute or that does not exist is
 // refused: launching it could only fail, or worse, open something the user did not choose.
 Result<LaunchRequest> MakeLaunchRequest(const KeyAssignment& record);

@@ -30,6 +30,20 @@ inline constexpr std::string_view kKeyboardDenied = SOLVANE_TR_NOOP(
     "检测到游戏键盘，但没有权限打开它。\n"
     "请安装 udev 规则 70-solvane.rules（见 README），然后重新插拔键盘。");
 
+// Launch keys are assigned, but the key monitor sees no keys typed while other programs have
+// the focus: said once, with the command that installs the rule for the keyboard's event nodes
+// (%1), and as a line of the tray's tooltip while it lasts.
+inline constexpr std::string_view kLaunchKeysUnseen = SOLVANE_TR_NOOP(
+    "solvane::CVelmoraDlg",
+    "已设置启动键（播放声音、运行程序、打开文件或文件夹），但本程序看不到键盘上的按键，启动键不会生效。\n"
+    "要允许本程序读取游戏键盘的按键，请运行：\n%1\n然后重新插拔键盘。");
+inline constexpr std::string_view kLaunchKeysUnseenTip = SOLVANE_TR_NOOP(
+    "solvane::CVelmoraDlg", "启动键不会生效：看不到键盘上的按键（见 README 中的 71-solvane-launch-keys.rules）");
+
+// The tray's check item that starts the program at login, and its failure.
+inline constexpr std::string_view kStartAtLogin = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "开机启动");
+inline constexpr std::string_view kStartAtLoginNotChanged = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "未能更改开机启动设置。\n");
+
 // The About box, from the window's context menu.
 inline constexpr std::string_view kAboutMenuItem = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "关于 Velmora(&A)...");
 inline constexpr std::string_view kAboutTitle = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "关于 Velmora");

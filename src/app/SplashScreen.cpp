@@ -3,12 +3,15 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "controls/SkinImage.h"
+
 namespace solvane {
 
 CSplashScreen::CSplashScreen(const std::filesystem::path& image, QWidget* parent)
     : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
-    m_image.load(QString::fromStdString(image.string()));
-    setFixedSize(m_image.size());
+    // A picture drawn twice as dense ("@2x") covers the place of the plain one.
+    m_image = LoadSkinBitmap(image);
+    setFixedSize(m_image.deviceIndependentSize().toSize());
     if (const QScreen* screen = this->screen()) {
         move(screen->geometry().center() - rect().center());
     }

@@ -21,6 +21,7 @@
 #include "platform/DesktopLauncher.h"
 #include "platform/GlobalKeyMonitor.h"
 #include "platform/HidapiTransport.h"
+#include "platform/InstanceActivation.h"
 #include "platform/SingleInstance.h"
 #include "platform/UsbWatch.h"
 #include "qt/ProgramFolder.h"
@@ -40,6 +41,7 @@ struct Options {
     std::vector<solvane::SimFault> faults;
     std::optional<std::string> dataDir;
     bool noSplash = false;
+    bool minimized = false;
     bool reportFirstPaint = false;
     bool help = false;
     std::optional<std::string> language;
@@ -47,7 +49,7 @@ struct Options {
 
 constexpr const char* kUsage =
     "Usage: solvane [--simulate[=STATE_FILE]] [--sim-fault=NAME]... [--data-dir DIR] [--lang CODE]\n"
-    "               [--no-splash] [--report-first-paint] [--help]\n"
+    "               [--no-splash] [--minimized] [--report-first-paint] [--help]\n"
     "Configures the keyboard: key assignments, macros, lighting, performance and profiles.\n"
     "\n"
     "  --simulate[=STATE_FILE]  use the built-in virtual keyboard; with STATE_FILE it keeps\n"
@@ -61,6 +63,8 @@ constexpr const char* kUsage =
     "                           en, or any other it has a translation for (default: the\n"
     "                           desktop's, from LANGUAGE, LC_ALL, LC_MESSAGES and LANG)\n"
     "  --no-splash              start without the splash screen\n"
+    "  --minimized              start hidden in the tray, even with the keyboard connected\n"
+    "                           (as the login autostart entry does); the tray icon opens it\n"
     "  --report-first-paint     print the milliseconds from start-up to the first paint of the\n"
     "                           main window as one line, then end (for measuring start-up)\n";
 
@@ -92,6 +96,8 @@ std::optional<Options> Parse(int argc, char** argv, std::ostream& err) {
             options.help = true;
         } else if (argument == "--no-splash") {
             options.noSplash = true;
+        } else if (argument == "--minimized") {
+            options.minimized = true;
         } else if (argument == "--report-first-paint") {
             options.reportFirstPaint = true;
         } else {
@@ -168,6 +174,8 @@ int main(int argc, char** argv) {
     TranslatedPrompts prompts(desktopPrompts, mainwindow_text::kTextContext);
     SingleInstance instance;
     if (instance.state() == SingleInstance::State::HeldByAnother) {
+        // The running copy comes to the front; the message says why this one ends.
+        static_cast<void>(RequestActivation(instance.activationPath()));
         prompts.ShowMessage(mainwindow_text::kTitle, mainwindow_text::kAlreadyRunning);
         return 0;
     }
@@ -221,9 +229,15 @@ int main(int argc, char** argv) {
     GlobalKeyMonitor keyMonitor;
     MainWindowOptions windowOptions;
     windowOptions.showSplash = !options->noSplash;
+    windowOptions.startMinimized = options->minimized;
     windowOptions.supportUrl = QStringLiteral(SOLVANE_SUPPORT_URL);
     CVelmoraDlg window(session, {images, launcher, dialogs, desktopPrompts, &usbWatch, &keyMonitor}, windowOptions);
     desktopPrompts.setOwner(&window);
+    std::optional<ActivationListener> activation;
+    if (instance.acquired()) {
+        activation.emplace(instance.activationPath());
+        QObject::connect(&*activation, &ActivationListener::activationRequested, &window, &CVelmoraDlg::ShowFromTray);
+    }
     FirstPaintReport firstPaint(started);
     if (options->reportFirstPaint) {
         window.installEventFilter(&firstPaint);

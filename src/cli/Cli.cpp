@@ -12,7 +12,7 @@ namespace {
 std::vector<CliCommand> AllCommands() {
     std::vector<CliCommand> commands;
     for (auto group : {LinkCommands(), FirmwareCommands(), PanelCommands(), HistoryCommands(), KeyCommands(),
-                       MacroCommands(), ProfileCommands(), TransferCommands(), NameCommands()}) {
+                       MacroCommands(), ProfileCommands(), TransferCommands(), NameCommands(), DesktopCommands()}) {
         commands.insert(commands.end(), group.begin(), group.end());
     }
     return commands;

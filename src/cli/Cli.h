@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "common/Autostart.h"
 #include "common/DataFolder.h"
 #include "common/Result.h"
 #include "link/HidTransport.h"
@@ -17,6 +18,8 @@ namespace solvane {
 // What the command line needs from the outside world, so tests can supply their own.
 struct CliEnvironment {
     DataFolderSources dataFolder;                             // the environment's folders
+    AutostartSources autostart;                               // where the login autostart entry goes
+    std::filesystem::path windowProgram;                      // the window's executable, for that entry
     std::function<std::unique_ptr<HidTransport>()> hardware;  // the real keyboard's transport
     PauseFunction pause = SleepPause;                         // the protocol's pauses
     PauseFunction readTimeoutWait = SleepPause;               // the virtual keyboard's time-outs

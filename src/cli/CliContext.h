@@ -150,5 +150,6 @@ std::span<const CliCommand> PanelCommands();
 std::span<const CliCommand> FirmwareCommands();
 std::span<const CliCommand> TransferCommands();
 std::span<const CliCommand> NameCommands();
+std::span<const CliCommand> DesktopCommands();
 
 }  // namespace solvane

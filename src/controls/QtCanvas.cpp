@@ -6,10 +6,12 @@ QtCanvas::QtCanvas(QImage& target, const SkinFolder& folder, SkinImageSource& im
     : m_folder(folder), m_images(images), m_painter(&target) {
     // Pixels are copied as they are, like the block transfers the skin was made for.
     m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // An image at another density than the target's is resampled, not made blocky.
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
 QImage QtCanvas::SkinImage(std::string_view name) {
-    const auto file = m_folder.Find(name);
+    const auto file = m_folder.Find(name, m_painter.device()->devicePixelRatio());
     return file ? m_images.Load(*file) : QImage();
 }
 
@@ -23,8 +25,11 @@ void QtCanvas::DrawSkinImage(std::string_view name, int x, int y) {
 void QtCanvas::DrawSkinImagePart(std::string_view name, const Rect& source, int x, int y) {
     const QImage image = SkinImage(name);
     if (!image.isNull() && source.Width() > 0 && source.Height() > 0) {
-        m_painter.drawImage(QPoint(x, y), image,
-                            QRect(source.left, source.top, source.Width(), source.Height()));
+        // `source` is in the windows' pixels; the image may be denser.
+        const qreal ratio = image.devicePixelRatio();
+        m_painter.drawImage(QPointF(x, y), image,
+                            QRectF(source.left * ratio, source.top * ratio, source.Width() * ratio,
+                                   source.Height() * ratio));
     }
 }
 

@@ -9,7 +9,9 @@
 
 namespace solvane {
 
-// Paints on an off-screen image with images from a skin folder, through the cache.
+// Paints on an off-screen image with images from a skin folder, through the cache. Positions and
+// sizes are the windows' pixels; on a target with a device pixel ratio above 1 the images drawn
+// twice as dense are used where the skin has them.
 class QtCanvas final : public Canvas {
 public:
     QtCanvas(QImage& target, const SkinFolder& folder, SkinImageSource& images);

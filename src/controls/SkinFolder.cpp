@@ -89,16 +89,35 @@ SkinFolder SkinFolder::Sub(std::string_view subFolder) const {
     return SkinFolder(m_programFolder, subFolder, m_language);
 }
 
+std::string DenseImageName(std::string_view imageName) {
+    const std::size_t dot = imageName.rfind('.');
+    const std::size_t stem = dot == std::string_view::npos ? imageName.size() : dot;
+    return std::string(imageName.substr(0, stem)) + "@2x" + std::string(imageName.substr(stem));
+}
+
 std::optional<std::filesystem::path> SkinFolder::Find(std::string_view imageName) const {
+    return Find(imageName, 1.0);
+}
+
+std::optional<std::filesystem::path> SkinFolder::Find(std::string_view imageName, double scale) const {
     if (m_path.empty()) {
         return std::nullopt;
     }
-    if (!m_languagePath.empty()) {
-        if (auto own = FindFileIgnoringCase(m_languagePath, imageName)) {
-            return own;
+    const std::string dense = scale > 1.0 ? DenseImageName(imageName) : std::string();
+    for (const std::filesystem::path* folder : {&m_languagePath, &m_path}) {
+        if (folder->empty()) {
+            continue;
+        }
+        if (!dense.empty()) {
+            if (auto found = FindFileIgnoringCase(*folder, dense)) {
+                return found;
+            }
+        }
+        if (auto found = FindFileIgnoringCase(*folder, imageName)) {
+            return found;
         }
     }
-    return FindFileIgnoringCase(m_path, imageName);
+    return std::nullopt;
 }
 
 }  // namespace solvane

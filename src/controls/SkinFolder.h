@@ -18,6 +18,9 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& folder,
                                                           std::string_view name);
 
+// The name of an image's picture drawn twice as dense: "main.png" gives "main@2x.png".
+std::string DenseImageName(std::string_view imageName);
+
 // The folder of the program's read-only files (png/, VER.bin, the updater): beside the
 // executable when a png folder is there (build tree, portable copy), else the installed one.
 // When neither has it, the executable's folder, where nothing will be found.
@@ -44,6 +47,10 @@ public:
     // The file for an image name, looked up ignoring case, in the language's folder first; none
     // when it is missing.
     std::optional<std::filesystem::path> Find(std::string_view imageName) const;
+    // The same for a screen `scale` times as dense as the windows' pixels: above 1 the picture
+    // drawn twice as dense ("main@2x.png") where there is one, else the plain one. A language's
+    // own pictures come before the program's at either density, so its texts always show.
+    std::optional<std::filesystem::path> Find(std::string_view imageName, double scale) const;
 
 private:
     std::filesystem::path m_programFolder;

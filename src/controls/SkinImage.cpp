@@ -8,6 +8,7 @@
 
 #include "common/AtomicFile.h"
 #include "controls/ResourceBitmaps.h"
+#include "controls/SkinFolder.h"
 
 namespace solvane {
 
@@ -30,7 +31,11 @@ QImage LoadSkinBitmap(const std::filesystem::path& file) {
     if (image.isNull()) {
         return {};
     }
-    return image.convertToFormat(QImage::Format_RGB32);
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const std::string stem = file.stem().string();
+    const bool dense = stem.size() >= 3 && EqualIgnoringAsciiCase(std::string_view(stem).substr(stem.size() - 3), "@2x");
+    image.setDevicePixelRatio(dense ? 2.0 : 1.0);
+    return image;
 }
 
 QImage SkinImageCache::Load(const std::filesystem::path& file) {

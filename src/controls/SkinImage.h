@@ -15,7 +15,8 @@ inline constexpr int kMaxSkinImageSide = 4096;
 
 // Reads a skin image as an opaque bitmap (the alpha channel is dropped: images are copied
 // pixel for pixel). A file that is missing, too large or not an image gives a null image,
-// whose size is 0 x 0.
+// whose size is 0 x 0. A picture drawn twice as dense ("main@2x.png") has a device pixel ratio
+// of 2, so it covers the same place as the plain one.
 QImage LoadSkinBitmap(const std::filesystem::path& file);
 
 // Where a skinned window gets its images from at each paint.

@@ -5,6 +5,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "controls/QtCanvas.h"
@@ -25,7 +27,7 @@ SkinnedDialog::SkinnedDialog(SkinFolder folder, std::string backgroundName,
 void SkinnedDialog::StartSkin() {
     const auto file = m_folder.Find(m_backgroundName);
     const QImage background = file ? m_images.Load(*file) : QImage();
-    setFixedSize(background.size().expandedTo(QSize(0, 0)));
+    setFixedSize(background.deviceIndependentSize().toSize().expandedTo(QSize(0, 0)));
 }
 
 void SkinnedDialog::StartWindowDrag(const QPoint& globalPress) {
@@ -66,18 +68,41 @@ bool SkinnedDialog::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-void SkinnedDialog::paintEvent(QPaintEvent* /*event*/) {
-    const auto file = m_folder.Find(m_backgroundName);
+QImage SkinnedDialog::Picture(qreal screenRatio) {
+    // Drawn at the screen's density rounded up to a whole number, so every image of the skin
+    // lands on whole pixels and none leaves a seam or a gap beside another.
+    const int scale = std::max(1, static_cast<int>(std::ceil(screenRatio - 0.001)));
+    const auto file = m_folder.Find(m_backgroundName, scale);
     QImage picture = file ? m_images.Load(*file) : QImage();
     if (picture.isNull()) {
-        return;
+        return picture;
+    }
+    if (picture.devicePixelRatio() != scale) {
+        const QSize logical = picture.deviceIndependentSize().toSize();
+        QImage dense(logical * scale, QImage::Format_RGB32);
+        dense.setDevicePixelRatio(scale);
+        QPainter painter(&dense);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), logical), picture);
+        painter.end();
+        picture = dense;
     }
     {
         QtCanvas canvas(picture, m_folder, m_images);
         PaintSkin(canvas);
     }
+    return picture;
+}
+
+void SkinnedDialog::paintEvent(QPaintEvent* /*event*/) {
+    const QImage picture = Picture(devicePixelRatioF());
+    if (picture.isNull()) {
+        return;
+    }
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), picture);
+    // On a fractional screen (1.25, 1.5) the whole picture is scaled down once.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), picture.deviceIndependentSize()), picture);
 }
 
 }  // namespace solvane

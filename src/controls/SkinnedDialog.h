@@ -25,6 +25,10 @@ public:
     SkinImageSource& Images() { return m_images; }
     // Paints the window's decorations onto `canvas`, as every repaint does over the background.
     void PaintInto(Canvas& canvas) { PaintSkin(canvas); }
+    // The window as a repaint draws it for a screen of this device pixel ratio: the background
+    // and the decorations at the ratio rounded up to a whole number (its device pixel ratio),
+    // from the skin's denser pictures above 1. Null without a background.
+    QImage Picture(qreal screenRatio);
 
 protected:
     // Loads the background and gives the window its size without moving it; a missing

@@ -3,9 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/InputKeyCodes.h"
 #include "platform/KeyboardEventNodes.h"
@@ -14,11 +19,34 @@ namespace solvane {
 namespace {
 
 // X servers number keys as the Linux input code plus 8.
-constexpr int kX11KeycodeOffset = 8;
+constexpr unsigned kX11KeycodeOffset = 8;
 
 xcb_connection_t* X11Connection() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+// Selects the raw key events of every master keyboard on every screen's root window, or, with
+// no events, deselects them. Raw events are only ever delivered to root windows.
+bool SelectRawKeyEvents(xcb_connection_t* connection, std::uint32_t events) {
+    struct {
+        xcb_input_event_mask_t head;
+        std::uint32_t bits;
+    } mask{};
+    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
+    mask.head.mask_len = 1;
+    mask.bits = events;
+    bool ok = true;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem > 0;
+         xcb_screen_next(&screens)) {
+        const xcb_void_cookie_t cookie =
+            xcb_input_xi_select_events_checked(connection, screens.data->root, 1, &mask.head);
+        if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {
+            std::free(error);
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 }  // namespace
@@ -35,12 +63,15 @@ struct GlobalKeyMonitor::Node {
     }
 };
 
-GlobalKeyMonitor::GlobalKeyMonitor(QObject* parent) : KeyMonitor(parent) {
-    m_pollTimer.setInterval(kPollIntervalMs);
-    connect(&m_pollTimer, &QTimer::timeout, this, &GlobalKeyMonitor::PollX11);
-}
+GlobalKeyMonitor::GlobalKeyMonitor(QObject* parent) : KeyMonitor(parent) {}
 
-GlobalKeyMonitor::~GlobalKeyMonitor() = default;
+GlobalKeyMonitor::~GlobalKeyMonitor() { Stop(); }
+
+bool GlobalKeyMonitor::InWaylandSession() {
+    const char* type = std::getenv("XDG_SESSION_TYPE");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    return (type != nullptr && std::strcmp(type, "wayland") == 0) || (display != nullptr && *display != '\0');
+}
 
 void GlobalKeyMonitor::Start() {
     Stop();
@@ -50,30 +81,25 @@ void GlobalKeyMonitor::Start() {
             WatchFileDescriptor(fd);
         }
     }
-    if (!m_nodes.empty()) {
-        return;
-    }
-    if (X11Connection() != nullptr) {
-        m_havePolled = false;
-        m_pollTimer.start();
-        m_source = Source::X11Polling;
+    if (m_nodes.empty() && !InWaylandSession() && ListenToXInput()) {
+        m_source = Source::XInput2;
     }
 }
 
 void GlobalKeyMonitor::Stop() {
     m_nodes.clear();
-    m_pollTimer.stop();
+    StopXInput();
     m_source = Source::None;
 }
 
 void GlobalKeyMonitor::WatchFileDescriptor(int fd) {
+    StopXInput();
     auto node = std::make_unique<Node>();
     node->fd = fd;
     node->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     Node* raw = node.get();
     connect(node->notifier.get(), &QSocketNotifier::activated, this, [this, raw] { ReadNode(*raw); });
     m_nodes.push_back(std::move(node));
-    m_pollTimer.stop();
     m_source = Source::InputEvents;
 }
 
@@ -89,34 +115,79 @@ void GlobalKeyMonitor::ReadNode(Node& node) {
     }
 }
 
-void GlobalKeyMonitor::PollX11() {
+bool GlobalKeyMonitor::ListenToXInput() {
     xcb_connection_t* connection = X11Connection();
     if (connection == nullptr) {
+        return false;
+    }
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_input_id);
+    if (extension == nullptr || !extension->present) {
+        return false;
+    }
+    // The version Qt asks for on this connection: a client may not ask for two. Raw events reach
+    // every client, whatever grabs are active, from 2.1 on.
+    xcb_input_xi_query_version_reply_t* version =
+        xcb_input_xi_query_version_reply(connection, xcb_input_xi_query_version(connection, 2, 2), nullptr);
+    const bool usable = version != nullptr && version->major_version >= 2;
+    std::free(version);
+    if (!usable) {
+        return false;
+    }
+    m_xinputOpcode = extension->major_opcode;
+    m_held.reset();
+    if (!m_filterInstalled) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        m_filterInstalled = true;
+    }
+    if (!SelectRawKeyEvents(connection, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE)) {
+        StopXInput();
+        return false;
+    }
+    return true;
+}
+
+void GlobalKeyMonitor::StopXInput() {
+    if (!m_filterInstalled) {
         return;
     }
-    xcb_query_keymap_reply_t* reply =
-        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
-    if (reply == nullptr) {
-        return;
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->removeNativeEventFilter(this);
     }
-    std::array<std::uint8_t, 32> keymap{};
-    std::copy(std::begin(reply->keys), std::end(reply->keys), keymap.begin());
-    std::free(reply);
-    // The first query only learns which keys are already held.
-    if (m_havePolled) {
-        for (int keycode = kX11KeycodeOffset; keycode < 256; ++keycode) {
-            const std::uint8_t bit = static_cast<std::uint8_t>(1u << (keycode % 8));
-            const bool down = (keymap[keycode / 8] & bit) != 0;
-            const bool wasDown = (m_lastKeymap[keycode / 8] & bit) != 0;
-            if (down && !wasDown) {
-                if (const auto virtualKey = VirtualKeyFromInputCode(static_cast<std::uint16_t>(keycode - kX11KeycodeOffset))) {
-                    emit keyPressed(*virtualKey);
-                }
-            }
+    m_filterInstalled = false;
+    if (xcb_connection_t* connection = X11Connection()) {
+        static_cast<void>(SelectRawKeyEvents(connection, 0));
+    }
+}
+
+bool GlobalKeyMonitor::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_GE_GENERIC) {
+        return false;
+    }
+    const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
+    if (generic->extension != m_xinputOpcode ||
+        (generic->event_type != XCB_INPUT_RAW_KEY_PRESS && generic->event_type != XCB_INPUT_RAW_KEY_RELEASE)) {
+        return false;
+    }
+    const auto* raw = static_cast<const xcb_input_raw_key_press_event_t*>(message);
+    const std::uint32_t keycode = raw->detail;
+    if (keycode < kX11KeycodeOffset || keycode >= m_held.size()) {
+        return true;
+    }
+    if (generic->event_type == XCB_INPUT_RAW_KEY_RELEASE) {
+        m_held.reset(keycode);
+        return true;
+    }
+    if (!m_held.test(keycode)) {
+        m_held.set(keycode);
+        if (const auto virtualKey = VirtualKeyFromInputCode(static_cast<std::uint16_t>(keycode - kX11KeycodeOffset))) {
+            emit keyPressed(*virtualKey);
         }
     }
-    m_lastKeymap = keymap;
-    m_havePolled = true;
+    return true;  // events only this monitor asked for
 }
 
 }  // namespace solvane

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QTimer>
+#include <QAbstractNativeEventFilter>
 
-#include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,39 +15,46 @@ class QSocketNotifier;
 namespace solvane {
 
 // Reports freshly pressed keys as virtual-key codes while the program runs, whether its window
-// is shown, hidden or behind a dialog. It reads the keyboard's own input event nodes; where
-// those cannot be read it polls the X server's key map every 20 ms.
-class GlobalKeyMonitor final : public KeyMonitor {
+// is shown, hidden or behind a dialog. In this order: the keyboard's own input event nodes when
+// they can be read; else, on X11, the server's raw key events (XInput2), which arrive whatever
+// window has the focus; else nothing. A Wayland session skips XInput2: its X server sees only
+// the keys typed into X programs, so the monitor would look as if it worked while it missed
+// nearly every key.
+class GlobalKeyMonitor final : public KeyMonitor, private QAbstractNativeEventFilter {
     Q_OBJECT
 
 public:
-    enum class Source { None, InputEvents, X11Polling };
+    enum class Source { None, InputEvents, XInput2 };
 
     explicit GlobalKeyMonitor(QObject* parent = nullptr);
     ~GlobalKeyMonitor() override;
 
-    // Opens the keyboard's event nodes, else starts polling X11. Call again after a device
+    // Opens the keyboard's event nodes, else listens to XInput2. Call again after a device
     // arrival: the nodes of a keyboard plugged in later are picked up.
     void Start() override;
+    bool SeesKeys() const override { return m_source != Source::None; }
     void Stop();
     Source source() const { return m_source; }
 
     // Watches an already open event stream (a node or, in tests, a pipe). Takes ownership.
     void WatchFileDescriptor(int fd);
 
-    static constexpr int kPollIntervalMs = 20;
+    // Whether this process runs in a Wayland session (by its environment).
+    static bool InWaylandSession();
 
 private:
     struct Node;
 
     void ReadNode(Node& node);
-    void PollX11();
+    bool ListenToXInput();
+    void StopXInput();
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
     std::vector<std::unique_ptr<Node>> m_nodes;
-    QTimer m_pollTimer;
-    std::array<std::uint8_t, 32> m_lastKeymap{};
-    bool m_havePolled = false;
     Source m_source = Source::None;
+    std::uint8_t m_xinputOpcode = 0;
+    bool m_filterInstalled = false;
+    std::bitset<256> m_held;  // X key codes down now, so a held key's repeats are not presses
 };
 
 }  // namespace solvane

@@ -18,6 +18,8 @@ public:
     // Starts watching; called again after a device arrival, so a keyboard plugged in later is
     // watched too.
     virtual void Start() = 0;
+    // Whether the last Start found a way to see keys typed while other programs have the focus.
+    virtual bool SeesKeys() const = 0;
 
 signals:
     void keyPressed(std::uint8_t virtualKey);

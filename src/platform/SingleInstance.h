@@ -46,6 +46,10 @@ public:
     // Why the lock is unavailable.
     const Status& problem() const { return m_problem; }
     const std::filesystem::path& lockPath() const { return m_path; }
+    // Where the copy that holds the lock listens for a second start (empty when unavailable).
+    std::filesystem::path activationPath() const {
+        return m_path.empty() ? m_path : std::filesystem::path(m_path).replace_extension(".socket");
+    }
 
 private:
     std::filesystem::path m_path;

@@ -60,6 +60,8 @@ protected:
         options.trayAvailable = tray;
         options.supportUrl = supportUrl;
         options.arrivalSettleMs = 0;  // the settle itself is DeviceChangeSchedule's to test
+        options.startMinimized = startMinimized;
+        options.autostartEntry = autostartEntry;
         window = std::make_unique<CVelmoraDlg>(
             *session, MainWindowServices{images, launcher, dialogs, prompts, &deviceWatch, &keyMonitor}, options);
         QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
@@ -112,6 +114,8 @@ protected:
     NoDialogs dialogs;
     DeviceWatch deviceWatch;  // the test emits its arrivals and removals
     FakeKeyMonitor keyMonitor;
+    bool startMinimized = false;
+    std::filesystem::path autostartEntry = program / "config" / "autostart" / "solvane.desktop";
     std::unique_ptr<AppSession> session;
     std::unique_ptr<CVelmoraDlg> window;
     testing::FakePrompts prompts;  // answers Cancel unless a test says otherwise
@@ -499,6 +503,83 @@ TEST_F(MainWindowTest, ALaunchKeyFromTheKeyMonitorReachesTheLauncher) {
     EXPECT_EQ(launcher.requests[0].target, target);
 }
 
+TEST_F(MainWindowTest, LaunchKeysTheMonitorCannotSeeAreExplainedOnceAndInTheTray) {
+    UseVer("Ver: 1.1    ");
+    keyMonitor.seesKeys = false;
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_TRUE(asked.empty()) << "no launch key yet";
+    // Esc becomes a launch key in the key dialog.
+    AssignmentDraft answer;
+    answer.CurrentSlot = 0;
+    answer.kind = KIND_LAUNCH_PROGRAM;
+    answer.TargetPath = u"/usr/bin/true";
+    dialogs.keyAnswer = answer;
+    window->ClickAt(302, 212);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.empty(); }, 5000));
+    EXPECT_NE(asked[0].find("71-solvane-launch-keys.rules"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("sudo install"), std::string::npos) << asked[0];
+    const QString line = QStringLiteral("71-solvane-launch-keys.rules");
+    EXPECT_NE(tray->toolTip().indexOf(line), -1);
+
+    answer.CurrentSlot = 1;
+    dialogs.keyAnswer = answer;
+    window->ClickAt(364, 212);  // F1 too
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.size(), 1u) << "said once";
+
+    // A monitor that sees the keys (after an arrival, say) takes the line away.
+    keyMonitor.seesKeys = true;
+    window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(9);
+    EXPECT_EQ(tray->toolTip().indexOf(line), -1);
+}
+
+TEST_F(MainWindowTest, StartedMinimizedTheWindowStaysInTheTrayAndTheTrayOpensIt) {
+    UseVer("Ver: 1.1    ");
+    startMinimized = true;
+    Start(true);
+    EXPECT_TRUE(session->link().IsOpen());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(asked.empty());
+    window->ShowFromTray();
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainWindowTest, TheTraysStartAtLoginItemWritesAndRemovesTheAutostartEntry) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    QMenu* menu = tray->contextMenu();
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("开机启动")) item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isCheckable());
+    emit menu->aboutToShow();
+    EXPECT_FALSE(item->isChecked());
+
+    item->trigger();
+    const auto text = ReadFileBounded(autostartEntry, 4096);
+    ASSERT_TRUE(text) << text.status().message();
+    const std::string entry(text->begin(), text->end());
+    EXPECT_NE(entry.find(" --minimized\n"), std::string::npos) << entry;
+    emit menu->aboutToShow();
+    EXPECT_TRUE(item->isChecked());
+
+    item->trigger();
+    EXPECT_FALSE(std::filesystem::exists(autostartEntry));
+    EXPECT_TRUE(asked.empty());
+
+    // A folder in the entry's place is refused, and said.
+    std::filesystem::create_directories(autostartEntry);
+    item->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("未能更改开机启动设置"), std::string::npos) << asked[0];
+}
+
 TEST_F(MainWindowTest, TheHelpPanelsRowsOpenTheWebPageAndStartTheUpdater) {
     UseVer("Ver: 1.1    ");
     Start();
@@ -642,7 +723,10 @@ TEST_F(MainWindowTest, InEnglishTheQuestionsMenusAndFailuresSpeakEnglish) {
     EXPECT_EQ(tray->toolTip(), "Solvane\nChanges not saved to the keyboard");
     emit tray->contextMenu()->aboutToShow();
     EXPECT_EQ(tray->contextMenu()->actions().front()->text(), "Undo Save");
-    EXPECT_EQ(tray->contextMenu()->actions().back()->text(), "Quit");
+    const QList<QAction*> items = tray->contextMenu()->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[items.size() - 2]->text(), "Start at login");
+    EXPECT_EQ(items.back()->text(), "Quit");
 
     prompts.choice = 2;  // back to the window
     window->ClickAt(985, 10);
@@ -653,6 +737,7 @@ TEST_F(MainWindowTest, InEnglishTheQuestionsMenusAndFailuresSpeakEnglish) {
     std::filesystem::remove(data / "keymap.bin");
     std::filesystem::create_directories(data / "keymap.bin" / "in-the-way");
     ClickEscAndAssignA();
+    ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), "Solvane: Cannot read " + (data / "keymap.bin").string() +
                                 ": it is a folder, not a regular file, and was left alone");
     EXPECT_EQ(english.Missed(), "");

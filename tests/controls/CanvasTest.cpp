@@ -4,6 +4,7 @@
 #include <QtCore/QThread>
 
 #include <fstream>
+#include <vector>
 
 #include "WidgetTestSupport.h"
 #include "controls/QtCanvas.h"
@@ -59,6 +60,66 @@ TEST_F(CanvasTest, DrawsImagesPartsBitmapsAndFillsWhereAsked) {
     EXPECT_EQ(target.pixelColor(22, 1), QColor(Qt::black));
 }
 
+// On a target twice as dense the skin's denser pictures are drawn where it has them, each in
+// the place and size of the plain one; a picture without one is enlarged to its size.
+TEST_F(CanvasTest, ADenseTargetDrawsTheDenserPicturesInThePlainOnesPlaces) {
+    WriteImage(folder / "png" / "Button.png", {4, 3}, Qt::green);
+    WriteImage(folder / "png" / "Button@2x.png", {8, 6}, Qt::blue);
+    WriteImage(folder / "png" / "Plain.png", {2, 2}, Qt::yellow);
+    const SkinFolder skin(folder.path(), "");
+    QImage target(80, 60, QImage::Format_RGB32);
+    target.setDevicePixelRatio(2);
+    target.fill(Qt::black);
+    {
+        QtCanvas canvas(target, skin, cache);
+        canvas.DrawSkinImage("button.png", 10, 5);
+        canvas.DrawSkinImagePart("Button.png", Rect{1, 1, 3, 2}, 30, 20);
+        canvas.DrawSkinImage("Plain.png", 0, 20);
+    }
+    // Device pixels: the button at (10, 5)-(13, 7) of the window covers (20, 10)-(27, 15), the
+    // part (1, 1)-(3, 2) at (30, 20) covers (60, 40)-(63, 41), the enlarged one (0, 40)-(3, 43).
+    const struct {
+        QPoint at;
+        Qt::GlobalColor colour;
+    } pixels[] = {{{20, 10}, Qt::blue},   {{27, 15}, Qt::blue},   {{19, 10}, Qt::black},
+                  {{28, 15}, Qt::black},  {{27, 16}, Qt::black},  {{60, 40}, Qt::blue},
+                  {{63, 41}, Qt::blue},   {{64, 41}, Qt::black},  {{63, 42}, Qt::black},
+                  {{0, 40}, Qt::yellow},  {{3, 43}, Qt::yellow},  {{4, 43}, Qt::black}};
+    for (const auto& pixel : pixels) {
+        EXPECT_EQ(target.pixelColor(pixel.at), QColor(pixel.colour)) << pixel.at.x() << "," << pixel.at.y();
+    }
+}
+
+// Which file a language's window draws: its own pictures before the program's at either
+// density, so a translated text never gives way to a sharper Chinese one.
+TEST_F(CanvasTest, ALanguagesPicturesComeFirstAtEitherDensity) {
+    struct Case {
+        std::vector<const char*> files;  // below png/
+        const char* plain;
+        const char* dense;
+    };
+    const Case cases[] = {
+        {{"en/a@2x.png", "en/a.png", "a@2x.png", "a.png"}, "en/a.png", "en/a@2x.png"},
+        {{"en/a.png", "a@2x.png", "a.png"}, "en/a.png", "en/a.png"},
+        {{"a@2x.png", "a.png"}, "a.png", "a@2x.png"},
+        {{"a.png"}, "a.png", "a.png"},
+        {{"A@2X.PNG", "a.png"}, "a.png", "A@2X.PNG"},
+    };
+    for (const Case& c : cases) {
+        TempFolder program;
+        for (const char* file : c.files) {
+            WriteImage(program / "png" / file, {1, 1}, Qt::white);
+        }
+        const SkinFolder skin(program.path(), "", "en");
+        SCOPED_TRACE(c.files.front());
+        ASSERT_TRUE(skin.Find("a.png").has_value());
+        EXPECT_EQ(*skin.Find("a.png"), program / "png" / c.plain);
+        EXPECT_EQ(*skin.Find("a.png", 1.0), program / "png" / c.plain);
+        EXPECT_EQ(*skin.Find("a.png", 1.5), program / "png" / c.dense);
+        EXPECT_EQ(*skin.Find("a.png", 2.0), program / "png" / c.dense);
+    }
+}
+
 TEST_F(CanvasTest, ReplacedSkinFileShowsAtTheNextPaint) {
     const auto file = folder / "png" / "main.png";
     const SkinFolder skin(folder.path(), "");
@@ -89,6 +150,9 @@ TEST_F(CanvasTest, UnreadableOrOversizedImagesLoadAsNothing) {
     EXPECT_TRUE(LoadSkinBitmap(folder / "huge.png").isNull());
     WriteImage(folder / "fine.png", {3, 2}, Qt::white);
     EXPECT_EQ(LoadSkinBitmap(folder / "fine.png").size(), QSize(3, 2));
+    EXPECT_EQ(LoadSkinBitmap(folder / "fine.png").devicePixelRatio(), 1.0);
+    WriteImage(folder / "fine@2x.png", {6, 4}, Qt::white);
+    EXPECT_EQ(LoadSkinBitmap(folder / "fine@2x.png").deviceIndependentSize(), QSizeF(3, 2));
 }
 
 TEST_F(CanvasTest, RecordingCanvasKeepsCallsInOrder) {
@@ -153,6 +217,33 @@ TEST_F(CanvasTest, SkinnedDialogTakesItsBackgroundsSizeAndPaintsOverIt) {
     MarkedDialog bare(SkinFolder(folder.path(), "Custom"), "missing.png", cache);
     bare.Start();
     EXPECT_EQ(bare.size(), QSize(0, 0)) << "a missing background leaves the window without size";
+}
+
+// At any device pixel ratio the window is drawn at the next whole density, from the denser
+// pictures above 1, so each image covers whole pixels and nothing shows between two of them.
+TEST_F(CanvasTest, AtFractionalRatiosTheWindowIsDrawnAtTheNextWholeDensity) {
+    WriteImage(folder / "png" / "Config" / "Config.png", {30, 20}, Qt::darkGray);
+    WriteImage(folder / "png" / "Config" / "mark.png", {2, 2}, Qt::yellow);
+    WriteImage(folder / "png" / "Config" / "mark@2x.png", {4, 4}, Qt::cyan);
+    MarkedDialog dialog(SkinFolder(folder.path(), "Config"), "Config.png", cache);
+    dialog.Start();
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const int scale = ratio > 1 ? 2 : 1;
+        const QImage picture = dialog.Picture(ratio);
+        EXPECT_EQ(picture.devicePixelRatio(), scale);
+        ASSERT_EQ(picture.size(), QSize(30, 20) * scale) << "the plain background, enlarged";
+        const QColor mark = scale == 2 ? QColor(Qt::cyan) : QColor(Qt::yellow);
+        // The mark at (2, 3), two by two of the window's pixels, and the background around it.
+        for (int y = 3 * scale; y < 5 * scale; ++y) {
+            for (int x = 2 * scale; x < 4 * scale; ++x) {
+                EXPECT_EQ(picture.pixelColor(x, y), mark) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(picture.pixelColor(2 * scale - 1, 3 * scale), QColor(Qt::darkGray));
+        EXPECT_EQ(picture.pixelColor(4 * scale, 5 * scale - 1), QColor(Qt::darkGray));
+        EXPECT_EQ(picture.pixelColor(30 * scale - 1, 20 * scale - 1), QColor(Qt::darkGray));
+    }
 }
 
 class Receiver : public QObject {

@@ -116,6 +116,39 @@ TEST_F(SkinImagesTest, EveryImageTheWindowsDrawIsThereAndFits) {
     }
 }
 
+// Every picture is also drawn twice as dense, for HiDPI screens, covering the same place; so
+// is every picture of a translation, which would otherwise give way to the Chinese one.
+TEST_F(SkinImagesTest, EveryImageHasADenserPictureOfTwiceItsSize) {
+    const auto checkPair = [](const std::filesystem::path& plain, const std::filesystem::path& dense) {
+        SCOPED_TRACE(plain.string());
+        const QImage one = LoadSkinBitmap(plain);
+        const QImage two = LoadSkinBitmap(dense);
+        ASSERT_FALSE(one.isNull());
+        ASSERT_FALSE(two.isNull()) << "no " << dense.string();
+        EXPECT_EQ(two.size(), one.size() * 2);
+        EXPECT_EQ(two.deviceIndependentSize().toSize(), one.size());
+    };
+    for (const Expected& expected : kImages) {
+        const SkinFolder skin(ProgramFolderOfThisProcess(), expected.folder);
+        const auto plain = skin.Find(expected.name);
+        const auto dense = skin.Find(expected.name, 2.0);
+        ASSERT_TRUE(plain && dense) << expected.name;
+        EXPECT_NE(*plain, *dense);
+        checkPair(*plain, *dense);
+    }
+    const std::filesystem::path english = ProgramFolderOfThisProcess() / "png" / "en";
+    ASSERT_TRUE(std::filesystem::is_directory(english));
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(english)) {
+        const std::filesystem::path& file = entry.path();
+        if (entry.is_regular_file() && !file.stem().string().ends_with("@2x")) {
+            ++pictures;
+            checkPair(file, file.parent_path() / PathFromUtf8(DenseImageName(file.filename().string())));
+        }
+    }
+    EXPECT_GT(pictures, 0);
+}
+
 TEST_F(SkinImagesTest, SectionsFitTheirSlotsOfThePanel) {
     // Slot heights of the left panel: lighting 200 from y 110, the macro row 48, game mode 80,
     // response 80; the report rate section ends above the profile button at y 603.
@@ -133,27 +166,37 @@ TEST_F(SkinImagesTest, SectionsFitTheirSlotsOfThePanel) {
     EXPECT_LE(32 + logo.height(), 110) << "and above the panel";
 }
 
+// At both densities: the picture twice as dense lights each key on its rectangle's pixels doubled.
 TEST_F(SkinImagesTest, HighlightedKeysLandExactlyOnTheKeyRectangles) {
-    const QImage normal = Load("", "kb_BK.png");
-    const QImage lit = Load("", "kb_hl.png");
-    ASSERT_EQ(normal.size(), lit.size());
     // A few keys of the window's key table (left, top, right, bottom; right and bottom
     // exclusive for the copy): Esc, Backspace, Tab, Enter, left Shift, Space, right arrow.
     const Rect keys[] = {{2, 52, 27, 77},     {430, 94, 489, 119}, {1, 128, 42, 153},
                          {421, 160, 489, 185}, {6, 192, 67, 217},  {125, 227, 322, 252},
                          {572, 227, 597, 252}};
-    for (const Rect& key : keys) {
-        SCOPED_TRACE(std::to_string(key.left) + "," + std::to_string(key.top));
-        // A point of the cap's face clear of its legend.
-        const QPoint face(key.left + 4, key.top + 4);
-        EXPECT_NE(normal.pixelColor(face), lit.pixelColor(face)) << "the key lights up";
-        EXPECT_GT(lit.pixelColor(face).red(), lit.pixelColor(face).green() + 80);
-        const QPoint centre(key.left + key.Width() / 2, key.top + key.Height() / 2);
-        // Just outside the key, both pictures show the same plate.
-        for (const QPoint outside : {QPoint(key.left - 1, centre.y()), QPoint(key.right, centre.y()),
-                                     QPoint(centre.x(), key.top - 1), QPoint(centre.x(), key.bottom)}) {
-            if (outside.x() >= 0) {
-                EXPECT_EQ(normal.pixelColor(outside), lit.pixelColor(outside));
+    const SkinFolder skin(ProgramFolderOfThisProcess(), "");
+    for (const int scale : {1, 2}) {
+        const auto picture = [&](const char* name) {
+            const auto file = skin.Find(name, scale);
+            return file ? LoadSkinBitmap(*file) : QImage();
+        };
+        const QImage normal = picture("kb_BK.png");
+        const QImage lit = picture("kb_hl.png");
+        ASSERT_EQ(normal.devicePixelRatio(), scale);
+        ASSERT_EQ(normal.size(), lit.size());
+        for (const Rect& key : keys) {
+            SCOPED_TRACE(std::to_string(key.left) + "," + std::to_string(key.top) + " at " + std::to_string(scale) + "x");
+            // A point of the cap's face clear of its legend.
+            const QPoint face = QPoint(key.left + 4, key.top + 4) * scale;
+            EXPECT_NE(normal.pixelColor(face), lit.pixelColor(face)) << "the key lights up";
+            EXPECT_GT(lit.pixelColor(face).red(), lit.pixelColor(face).green() + 80);
+            const QPoint centre = QPoint(key.left + key.Width() / 2, key.top + key.Height() / 2) * scale;
+            // Just outside the key, both pictures show the same plate.
+            for (const QPoint outside :
+                 {QPoint(key.left * scale - 1, centre.y()), QPoint(key.right * scale, centre.y()),
+                  QPoint(centre.x(), key.top * scale - 1), QPoint(centre.x(), key.bottom * scale)}) {
+                if (outside.x() >= 0) {
+                    EXPECT_EQ(normal.pixelColor(outside), lit.pixelColor(outside));
+                }
             }
         }
     }

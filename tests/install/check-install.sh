@@ -18,9 +18,12 @@ expect_files() {
              share/solvane/translations/solvane_en.qm share/solvane/png/en/main.png \
              share/applications/solvane.desktop share/icons/hicolor/256x256/apps/solvane.png \
              share/metainfo/io.solvane.Solvane.metainfo.xml share/man/man1/solvane-cli.1 \
-             share/bash-completion/completions/solvane-cli lib/udev/rules.d/70-solvane.rules; do
+             share/bash-completion/completions/solvane-cli lib/udev/rules.d/70-solvane.rules \
+             share/solvane/udev/71-solvane-launch-keys.rules; do
         [ -e "$root/$f" ] || fail "$f is not installed under $root"
     done
+    # The launch-key rule is the user's to enable.
+    [ ! -e "$root/lib/udev/rules.d/71-solvane-launch-keys.rules" ] || fail "the launch-key rule should not be active"
     # The reference copies of the compiled-in bitmaps stay in the build tree.
     [ ! -e "$root/share/solvane/png/bitmaps" ] || fail "png/bitmaps should not be installed"
 }

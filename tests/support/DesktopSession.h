@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QHash>
 #include <QFile>
 #include <QImage>
 #include <QMap>
@@ -41,7 +42,8 @@ public:
                !QStandardPaths::findExecutable("import").isEmpty();
     }
 
-    DesktopSession() {
+    // A screen of 1280 x 800 pixels unless a test needs a larger one.
+    explicit DesktopSession(QSize screen = QSize(1280, 800)) {
         QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                     QFileDevice::ExeOwner);
         // Xvfb picks a free display itself and writes its number to standard output, so
@@ -51,7 +53,8 @@ public:
         m_xvfb.setStandardErrorFile(m_runtime.filePath(QStringLiteral("xvfb.log")));
         m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                              QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                              QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                                              QStringLiteral("-nolisten"),
                                               QStringLiteral("tcp"), QStringLiteral("-noreset")});
         m_xvfb.waitForStarted();
         QByteArray number;
@@ -88,6 +91,12 @@ public:
         // program start beside any other instance running on the machine.
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        // An X session, whatever session the tests were started from.
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("x11"));
+        for (const QString& name : m_extraEnvironment.keys()) {
+            environment.insert(name, m_extraEnvironment.value(name));
+        }
         return environment;
     }
 
@@ -99,6 +108,8 @@ public:
     }
 
     QProcess& program() { return m_program; }
+    // A variable the programs started from now on get.
+    void SetEnvironment(const QString& name, const QString& value) { m_extraEnvironment.insert(name, value); }
 
     // The desktop's language for the programs started from now on: LANG, LANGUAGE and so on.
     void SetLanguage(const QMap<QString, QString>& variables) { m_language = variables; }
@@ -221,6 +232,7 @@ private:
     QProcess m_xvfb;
     QProcess m_program;
     QString m_window;
+    QHash<QString, QString> m_extraEnvironment;
 };
 
 }  // namespace solvane::testing

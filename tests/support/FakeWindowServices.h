@@ -36,7 +36,9 @@ public:
 class FakeKeyMonitor final : public KeyMonitor {
 public:
     void Start() override { ++starts; }
+    bool SeesKeys() const override { return seesKeys; }
     int starts = 0;
+    bool seesKeys = true;
 };
 
 }  // namespace solvane::testing

@@ -25,18 +25,18 @@ QString Folder(const char* name) {
     return SkinPath("Custom", name);
 }
 
-QImage Background() {
-    QImage image = Filled(kWidth, kHeight, kKeyAssignBase);
+QImage Background(int scale) {
+    QImage image = Filled(kWidth, kHeight, kKeyAssignBase, scale);
     QPainter painter(&image);
     Smooth(painter);
     DrawTitleBand(painter, kWidth, kTitleHeight);
     painter.fillRect(0, 243, kWidth, 1, Colour(0x303030));
-    DrawWindowFrame(painter, image.size());
+    DrawWindowFrame(painter, LogicalSize(image));
     return image;
 }
 
-QImage Strip() {
-    QImage image = Filled(kWidth, kStripHeight, kKeyAssignBase);
+QImage Strip(int scale) {
+    QImage image = Filled(kWidth, kStripHeight, kKeyAssignBase, scale);
     QPainter painter(&image);
     Smooth(painter);
     painter.fillRect(0, 0, kWidth, kTabHeight, Vertical(QRectF(0, 0, kWidth, kTabHeight),
@@ -52,8 +52,8 @@ QImage Strip() {
     return image;
 }
 
-QImage TabCell() {
-    QImage image = Filled(kTabWidth, kTabHeight, 0x222222);
+QImage TabCell(int scale) {
+    QImage image = Filled(kTabWidth, kTabHeight, 0x222222, scale);
     QPainter painter(&image);
     painter.fillRect(QRectF(0, 0, kTabWidth, kTabHeight),
                      Vertical(QRectF(0, 0, kTabWidth, kTabHeight), Colour(0x262626), Colour(0x1B1B1B)));
@@ -101,10 +101,10 @@ QImage Browse(const QImage& grid, bool hover) {
     return image;
 }
 
-QImage Indicator(bool on) {
-    QImage image(11, 10, QImage::Format_RGB32);
+QImage Indicator(bool on, int scale) {
+    QImage image = Filled(11, 10, 0x000000, scale);
     QPainter painter(&image);
-    DrawIndicator(painter, image.rect(), on);
+    DrawIndicator(painter, LogicalRect(image), on);
     return image;
 }
 
@@ -117,20 +117,20 @@ QImage BottomButton(const QImage& background, ButtonLook look) {
 
 }  // namespace
 
-void AddKeyAssignment(SkinFiles& files) {
-    const QImage background = Background();
-    const QImage strip = Strip();
+void AddKeyAssignment(SkinFiles& files, int scale) {
+    const QImage background = Background(scale);
+    const QImage strip = Strip(scale);
     const QImage grid = GridBack(strip);
     files.push_back({Folder("自定义底.png"), background});
     files.push_back({Folder("button-close-normal.png"), CloseButton(Crop(background, 303, 2, 16, 16), false)});
     files.push_back({Folder("button-close-over.png"), CloseButton(Crop(background, 303, 2, 16, 16), true)});
-    files.push_back({Folder("large_button.png"), TabCell()});
+    files.push_back({Folder("large_button.png"), TabCell(scale)});
     files.push_back({Folder("单键-组合键-功能选项.png"), strip});
     files.push_back({Folder("cursor.png"), Cursor(strip)});
     // One file each for the toggle and the grid's markers: the dialog spells them both ways
     // and finds them ignoring case.
-    files.push_back({Folder("Disable.png"), Indicator(false)});
-    files.push_back({Folder("Enable.png"), Indicator(true)});
+    files.push_back({Folder("Disable.png"), Indicator(false, scale)});
+    files.push_back({Folder("Enable.png"), Indicator(true, scale)});
     files.push_back({Folder("button-cancel-normal.png"), BottomButton(background, ButtonLook::Neutral)});
     files.push_back({Folder("button-cancel-over.png"),
                      BottomButton(background, ButtonLook::NeutralHover)});

@@ -20,8 +20,8 @@ QString Folder(const char* name) {
     return SkinPath("MacroManagement", name);
 }
 
-QImage Background() {
-    QImage image = Filled(kWidth, kHeight, kWindow);
+QImage Background(int scale) {
+    QImage image = Filled(kWidth, kHeight, kWindow, scale);
     QPainter painter(&image);
     Smooth(painter);
     DrawHatching(painter, QRectF(0, kTitleHeight, kWidth, kHeight - kTitleHeight),
@@ -29,12 +29,14 @@ QImage Background() {
     DrawTitleBand(painter, kWidth, kTitleHeight);
     DrawEmblem(painter, QRectF(kWidth - 34, 7, 22, 22));
     const QImage panel = solvane::LoadResourceBitmap(solvane::IDB_LIST_BACK);
+    // Enlarged pixel for pixel, as the lists draw the same bitmap over it.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QPoint& at : kPanels) {
         painter.drawImage(at, panel);
     }
     DrawSkinText(painter, QRectF(150, 404, 120, 16), Qt::AlignLeft | Qt::AlignVCenter,
                  QT_TRANSLATE_NOOP("skingen", "双击延时可修改数值"), 11, Colour(0x6E6E6E));
-    DrawWindowFrame(painter, image.size());
+    DrawWindowFrame(painter, LogicalSize(image));
     return image;
 }
 
@@ -53,10 +55,10 @@ QImage RecordButton(const QImage& background, bool hover) {
 QImage CheckBox(const QImage& background, QPoint at, bool ticked) {
     QImage image = Crop(background, at.x(), at.y(), 15, 15);
     QPainter painter(&image);
-    DrawIndicator(painter, image.rect(), false);
+    const QRect box = LogicalRect(image);
+    DrawIndicator(painter, box, false);
     if (ticked) {
-        painter.fillRect(image.rect().adjusted(1, 1, -1, -1),
-                         Vertical(QRectF(image.rect()), Colour(0xFF4B57), Colour(0xC4232E)));
+        painter.fillRect(box.adjusted(1, 1, -1, -1), Vertical(QRectF(box), Colour(0xFF4B57), Colour(0xC4232E)));
         Smooth(painter);
         painter.setPen(QPen(Colour(0xFFFFFF), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(QPolygonF{{3.5, 7.5}, {6.3, 10.3}, {11.5, 4.5}});
@@ -74,8 +76,8 @@ QImage Button(const QImage& background, bool hover) {
 
 }  // namespace
 
-void AddMacroManager(SkinFiles& files) {
-    const QImage background = Background();
+void AddMacroManager(SkinFiles& files, int scale) {
+    const QImage background = Background(scale);
     files.push_back({Folder("MacroManagement.png"), background});
     files.push_back({Folder("Record-normal.png"), RecordButton(background, false)});
     files.push_back({Folder("Record-over.png"), RecordButton(background, true)});

@@ -89,8 +89,8 @@ void DrawBottomBar(QPainter& painter) {
     painter.fillRect(0, kBottomBarTop, kWidth, 1, Colour(0x2C2C2C));
 }
 
-QImage MainBackground() {
-    QImage image = Filled(kWidth, kHeight, kWindow);
+QImage MainBackground(int scale) {
+    QImage image = Filled(kWidth, kHeight, kWindow, scale);
     QPainter painter(&image);
     Smooth(painter);
     DrawHatching(painter, QRectF(0, kTitleHeight, kWidth, kBottomBarTop - kTitleHeight),
@@ -99,7 +99,7 @@ QImage MainBackground() {
     DrawLeftCard(painter);
     DrawStage(painter);
     DrawBottomBar(painter);
-    DrawWindowFrame(painter, image.size());
+    DrawWindowFrame(painter, LogicalSize(image));
     return image;
 }
 
@@ -143,8 +143,8 @@ QImage Logo(const QImage& background) {
     return image;
 }
 
-QImage HelpWindow() {
-    QImage image = Filled(167, 78, kTitleBar);
+QImage HelpWindow(int scale) {
+    QImage image = Filled(167, 78, kTitleBar, scale);
     QPainter painter(&image);
     Smooth(painter);
     painter.setPen(QPen(Colour(0xFFFFFF), 1.0));
@@ -207,15 +207,15 @@ QImage ProfileCaption(const QImage& background) {
     return image;
 }
 
-QImage Splash() {
-    QImage image = Filled(520, 300, 0x101010);
+QImage Splash(int scale) {
+    QImage image = Filled(520, 300, 0x101010, scale);
     QPainter painter(&image);
     Smooth(painter);
     QRadialGradient glow(QPointF(150, 150), 260);
     glow.setColorAt(0, Colour(0x4A1216));
     glow.setColorAt(0.6, Colour(0x1A0D0E));
     glow.setColorAt(1, Colour(0x101010));
-    painter.fillRect(image.rect(), glow);
+    painter.fillRect(LogicalRect(image), glow);
     DrawHatching(painter, QRectF(0, 0, 520, 300), Colour(0xFFFFFF, 5), 10);
     painter.setPen(QPen(Colour(0x3A3A3A), 1.0));
     painter.setBrush(Qt::NoBrush);
@@ -243,8 +243,8 @@ QImage Splash() {
 
 }  // namespace
 
-void AddMainWindow(SkinFiles& files) {
-    const QImage background = MainBackground();
+void AddMainWindow(SkinFiles& files, int scale) {
+    const QImage background = MainBackground(scale);
     const QImage plate = Crop(background, kKeyboardOrigin.x(), kKeyboardOrigin.y(),
                               kKeyboardWidth, kKeyboardHeight);
     files.push_back({QStringLiteral("main.png"), background});
@@ -254,7 +254,7 @@ void AddMainWindow(SkinFiles& files) {
                      TitleButton(background, {957, 5}, Glyph::Minimise)});
     files.push_back({QStringLiteral("button-close-normal.png"),
                      TitleButton(background, {978, 5}, Glyph::Close)});
-    files.push_back({QStringLiteral("HelpWindow.png"), HelpWindow()});
+    files.push_back({QStringLiteral("HelpWindow.png"), HelpWindow(scale)});
     files.push_back({QStringLiteral("logo.png"), Logo(background)});
     files.push_back({QStringLiteral("kb_BK.png"), DrawKeyboard(plate, false)});
     files.push_back({QStringLiteral("kb_hl.png"), DrawKeyboard(plate, true)});
@@ -264,7 +264,7 @@ void AddMainWindow(SkinFiles& files) {
                      BarButton(background, {924, 605}, ButtonLook::Accent)});
     files.push_back({QStringLiteral("Config.png"), ProfileButton(background)});
     files.push_back({QStringLiteral("text.png"), ProfileCaption(background)});
-    files.push_back({QStringLiteral("SplashScreen.png"), Splash()});
+    files.push_back({QStringLiteral("SplashScreen.png"), Splash(scale)});
 }
 
 }  // namespace skingen

@@ -21,8 +21,18 @@ QColor Colour(std::uint32_t rgb, int alpha) {
     return solvane::SkinColour(rgb, alpha);
 }
 
-QImage Filled(int width, int height, std::uint32_t rgb) {
-    return solvane::SolidImage(width, height, rgb);
+QImage Filled(int width, int height, std::uint32_t rgb, int scale) {
+    QImage image = solvane::SolidImage(width * scale, height * scale, rgb);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QSize LogicalSize(const QImage& image) {
+    return image.deviceIndependentSize().toSize();
+}
+
+QRect LogicalRect(const QImage& image) {
+    return QRect(QPoint(0, 0), LogicalSize(image));
 }
 
 QString SkinPath(const char* folder, const char* name) {
@@ -30,7 +40,10 @@ QString SkinPath(const char* folder, const char* name) {
 }
 
 QImage Crop(const QImage& base, int x, int y, int width, int height) {
-    return base.copy(x, y, width, height);
+    const int scale = qRound(base.devicePixelRatio());
+    QImage part = base.copy(x * scale, y * scale, width * scale, height * scale);
+    part.setDevicePixelRatio(scale);
+    return part;
 }
 
 namespace {

@@ -14,10 +14,15 @@
 namespace skingen {
 
 QColor Colour(std::uint32_t rgb, int alpha = 255);
-QImage Filled(int width, int height, std::uint32_t rgb);
+// A picture `width` by `height` pixels of the windows, drawn `scale` times as dense (1 or 2): a
+// painter on it takes the same coordinates at every scale.
+QImage Filled(int width, int height, std::uint32_t rgb, int scale);
+// A picture's size and rectangle in the windows' pixels, whatever its scale.
+QSize LogicalSize(const QImage& image);
+QRect LogicalRect(const QImage& image);
 // Where a picture goes inside the png folder: "Custom/" + name.
 QString SkinPath(const char* folder, const char* name);
-// The part of `base` that an image drawn at (x, y) with this size covers.
+// The part of `base` that an image drawn at (x, y) with this size covers, at `base`'s scale.
 QImage Crop(const QImage& base, int x, int y, int width, int height);
 
 // Latin texts in DejaVu Sans, CJK in WenQuanYi Micro Hei, sized by pixels.

@@ -23,14 +23,14 @@ constexpr int kTrackHeight = 17;
 constexpr QPoint kReportRateSlider(9, 23);
 constexpr int kReportRateSteps = static_cast<int>(solvane::kReportRatesHz.size());
 
-QImage Card(int width, int height) {
-    return Filled(width, height, kCard);
+QImage Card(int width, int height, int scale) {
+    return Filled(width, height, kCard, scale);
 }
 
 enum class Fold { None, Collapsed, Expanded };
 
-QImage SectionHeader(int height, Fold fold) {
-    QImage image = Card(kSectionWidth, height);
+QImage SectionHeader(int height, Fold fold, int scale) {
+    QImage image = Card(kSectionWidth, height, scale);
     QPainter painter(&image);
     Smooth(painter);
     DrawHeaderBar(painter, QRectF(0, 0, kSectionWidth, kHeaderHeight));
@@ -55,24 +55,24 @@ void Separator(QPainter& painter, int y) {
     painter.fillRect(QRectF(9, y, kSectionWidth - 18, 1), Colour(0x2F2F2F));
 }
 
-QImage LightingBody() {
-    QImage image = Card(kSectionWidth, 180);
+QImage LightingBody(int scale) {
+    QImage image = Card(kSectionWidth, 180, scale);
     QPainter painter(&image);
     Separator(painter, 86);
     Separator(painter, 132);
     return image;
 }
 
-QImage EffectBar() {
-    QImage image = Card(221, 16);
+QImage EffectBar(int scale) {
+    QImage image = Card(221, 16, scale);
     QPainter painter(&image);
     DrawButtonFace(painter, QRectF(0, 0, 221, 16), ButtonLook::Field, 3);
     DrawChevron(painter, QRectF(205, 5, 8, 6), Chevron::Down, Colour(0xBDBDBD), 1.4);
     return image;
 }
 
-QImage Direction(Chevron direction, bool enabled) {
-    QImage image = Card(36, 16);
+QImage Direction(Chevron direction, bool enabled, int scale) {
+    QImage image = Card(36, 16, scale);
     QPainter painter(&image);
     DrawButtonFace(painter, QRectF(0, 0, 36, 16), enabled ? ButtonLook::Accent : ButtonLook::Neutral,
                    3);
@@ -81,15 +81,15 @@ QImage Direction(Chevron direction, bool enabled) {
     return image;
 }
 
-QImage Indicator(bool on) {
-    QImage image = Card(11, 10);
+QImage Indicator(bool on, int scale) {
+    QImage image = Card(11, 10, scale);
     QPainter painter(&image);
-    DrawIndicator(painter, image.rect(), on);
+    DrawIndicator(painter, LogicalRect(image), on);
     return image;
 }
 
-QImage MacroRow() {
-    QImage image = Card(kSectionWidth, 44);
+QImage MacroRow(int scale) {
+    QImage image = Card(kSectionWidth, 44, scale);
     QPainter painter(&image);
     Smooth(painter);
     painter.setPen(QPen(Colour(0x343434), 1.0));
@@ -113,21 +113,21 @@ QImage MacroButton(const QImage& row) {
     return image;
 }
 
-QImage GameModeBody() {
-    QImage image = SectionHeader(76, Fold::Expanded);
+QImage GameModeBody(int scale) {
+    QImage image = SectionHeader(76, Fold::Expanded, scale);
     QPainter painter(&image);
     painter.fillRect(QRectF(120, 30, 1, 18), Colour(0x333333));
     Separator(painter, 70);
     return image;
 }
 
-QImage ResponseBody() {
-    QImage image = SectionHeader(52, Fold::Expanded);
+QImage ResponseBody(int scale) {
+    QImage image = SectionHeader(52, Fold::Expanded, scale);
     return image;
 }
 
-QImage ReportRateBody() {
-    QImage image = SectionHeader(60, Fold::Expanded);
+QImage ReportRateBody(int scale) {
+    QImage image = SectionHeader(60, Fold::Expanded, scale);
     QPainter painter(&image);
     Smooth(painter);
     // The rates under the slider's four steps, where its thumb stops.
@@ -148,33 +148,37 @@ QImage ReportRateBody() {
 
 }  // namespace
 
-void AddPanel(SkinFiles& files) {
-    files.push_back({QStringLiteral("itemBK.png"), SectionHeader(kHeaderHeight, Fold::None)});
-    files.push_back({QStringLiteral("LEDEffect_open.png"), LightingBody()});
-    files.push_back({QStringLiteral(u"灯光选项条.png"), EffectBar()});
-    files.push_back({QStringLiteral("Direction-T-Enable.png"), Direction(Chevron::Up, true)});
-    files.push_back({QStringLiteral("Direction-T-Disable.png"), Direction(Chevron::Up, false)});
-    files.push_back({QStringLiteral("Direction-B-Enable.png"), Direction(Chevron::Down, true)});
-    files.push_back({QStringLiteral("Direction-B-Disable.png"), Direction(Chevron::Down, false)});
-    files.push_back({QStringLiteral("Direction-L-Enable.png"), Direction(Chevron::Left, true)});
-    files.push_back({QStringLiteral("Direction-L-Disable.png"), Direction(Chevron::Left, false)});
-    files.push_back({QStringLiteral("Direction-R-Enable.png"), Direction(Chevron::Right, true)});
-    files.push_back({QStringLiteral("Direction-R-Disable.png"), Direction(Chevron::Right, false)});
-    files.push_back({QStringLiteral("Enable.png"), Indicator(true)});
-    files.push_back({QStringLiteral("Disable.png"), Indicator(false)});
-    const QImage macroRow = MacroRow();
+void AddPanel(SkinFiles& files, int scale) {
+    files.push_back({QStringLiteral("itemBK.png"), SectionHeader(kHeaderHeight, Fold::None, scale)});
+    files.push_back({QStringLiteral("LEDEffect_open.png"), LightingBody(scale)});
+    files.push_back({QStringLiteral(u"灯光选项条.png"), EffectBar(scale)});
+    files.push_back({QStringLiteral("Direction-T-Enable.png"), Direction(Chevron::Up, true, scale)});
+    files.push_back({QStringLiteral("Direction-T-Disable.png"), Direction(Chevron::Up, false, scale)});
+    files.push_back({QStringLiteral("Direction-B-Enable.png"), Direction(Chevron::Down, true, scale)});
+    files.push_back({QStringLiteral("Direction-B-Disable.png"), Direction(Chevron::Down, false, scale)});
+    files.push_back({QStringLiteral("Direction-L-Enable.png"), Direction(Chevron::Left, true, scale)});
+    files.push_back({QStringLiteral("Direction-L-Disable.png"), Direction(Chevron::Left, false, scale)});
+    files.push_back({QStringLiteral("Direction-R-Enable.png"), Direction(Chevron::Right, true, scale)});
+    files.push_back({QStringLiteral("Direction-R-Disable.png"), Direction(Chevron::Right, false, scale)});
+    files.push_back({QStringLiteral("Enable.png"), Indicator(true, scale)});
+    files.push_back({QStringLiteral("Disable.png"), Indicator(false, scale)});
+    const QImage macroRow = MacroRow(scale);
     files.push_back({QStringLiteral("MacroManagementBK.png"), macroRow});
     files.push_back({QStringLiteral(u"宏管理器按钮-3.png"), MacroButton(macroRow)});
     files.push_back({QStringLiteral("gamemode_Close.png"),
-                     SectionHeader(kHeaderHeight, Fold::Collapsed)});
-    files.push_back({QStringLiteral("gamemode_open.png"), GameModeBody()});
+                     SectionHeader(kHeaderHeight, Fold::Collapsed, scale)});
+    files.push_back({QStringLiteral("gamemode_open.png"), GameModeBody(scale)});
     files.push_back({QStringLiteral("responsetime_close.png"),
-                     SectionHeader(kHeaderHeight, Fold::Collapsed)});
-    files.push_back({QStringLiteral("responsetime_open.png"), ResponseBody()});
+                     SectionHeader(kHeaderHeight, Fold::Collapsed, scale)});
+    files.push_back({QStringLiteral("responsetime_open.png"), ResponseBody(scale)});
     files.push_back({QStringLiteral("reportrate_Close.png"),
-                     SectionHeader(kHeaderHeight, Fold::Collapsed)});
-    files.push_back({QStringLiteral("reportrate_Open.png"), ReportRateBody()});
-    files.push_back({QStringLiteral("Thumb.png"), solvane::LoadResourceBitmap(solvane::IDB_THUMB)});
+                     SectionHeader(kHeaderHeight, Fold::Collapsed, scale)});
+    files.push_back({QStringLiteral("reportrate_Open.png"), ReportRateBody(scale)});
+    // The slider's thumb is a compiled-in bitmap: a denser one is it enlarged pixel for pixel.
+    const QImage thumb = solvane::LoadResourceBitmap(solvane::IDB_THUMB);
+    QImage denseThumb = thumb.scaled(thumb.size() * scale);
+    denseThumb.setDevicePixelRatio(scale);
+    files.push_back({QStringLiteral("Thumb.png"), denseThumb});
 }
 
 void AddBitmaps(SkinFiles& files) {

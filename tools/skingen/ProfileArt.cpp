@@ -17,8 +17,8 @@ QString Folder(const char* name) {
     return SkinPath("Config", name);
 }
 
-QImage Background() {
-    QImage image = Filled(kWidth, kHeight, kWindow);
+QImage Background(int scale) {
+    QImage image = Filled(kWidth, kHeight, kWindow, scale);
     QPainter painter(&image);
     Smooth(painter);
     DrawTitleBand(painter, kWidth, kTitleHeight);
@@ -31,7 +31,7 @@ QImage Background() {
     painter.setOpacity(1.0);
     DrawSkinText(painter, QRectF(10, 520, 242, 40), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
                  QT_TRANSLATE_NOOP("skingen", "右键单击列表管理配置\n双击配置名称可重命名"), 11, Colour(0x5E5E5E));
-    DrawWindowFrame(painter, image.size());
+    DrawWindowFrame(painter, LogicalSize(image));
     return image;
 }
 
@@ -68,8 +68,8 @@ QImage ActionButton(const QImage& background, QPoint at, Action action) {
 
 }  // namespace
 
-void AddProfileManager(SkinFiles& files) {
-    const QImage background = Background();
+void AddProfileManager(SkinFiles& files, int scale) {
+    const QImage background = Background(scale);
     files.push_back({Folder("Config.png"), background});
     files.push_back({Folder("button-close-normal.png"), CloseButton(Crop(background, 247, 10, 16, 16), false)});
     files.push_back({Folder("New.png"), ActionButton(background, {13, 575}, Action::New)});

@@ -1,5 +1,7 @@
-// Draws every skin image of Solvane into a png folder, the desktop icon into a folder of hicolor
-// sizes, and for each translation the images whose texts it changes into png/<language>/:
+// Draws every skin image of Solvane into a png folder, once as the windows' pixels and once twice
+// as dense beside it ("main@2x.png", the name Qt gives a HiDPI picture), the desktop icon into a
+// folder of hicolor sizes, and for each translation the images whose texts it changes into
+// png/<language>/:
 // skingen PNG_FOLDER [ICON_FOLDER [solvane_<language>.qm...]]
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -15,7 +17,11 @@
 namespace {
 
 bool Write(const QString& root, const skingen::SkinFile& file) {
-    const QString path = root + QLatin1Char('/') + file.path;
+    QString path = root + QLatin1Char('/') + file.path;
+    if (const int scale = qRound(file.image.devicePixelRatio()); scale != 1) {
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        path.insert(dot, QStringLiteral("@%1x").arg(scale));
+    }
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         std::fprintf(stderr, "skingen: cannot create the folder of %s\n", qPrintable(path));
         return false;
@@ -29,14 +35,16 @@ bool Write(const QString& root, const skingen::SkinFile& file) {
     return true;
 }
 
-// Every picture of the windows, in the language of the translator installed.
+// Every picture of the windows at 1x and 2x, in the language of the translator installed.
 skingen::SkinFiles DrawSkin() {
     skingen::SkinFiles files;
-    skingen::AddMainWindow(files);
-    skingen::AddPanel(files);
-    skingen::AddKeyAssignment(files);
-    skingen::AddMacroManager(files);
-    skingen::AddProfileManager(files);
+    for (const int scale : {1, 2}) {
+        skingen::AddMainWindow(files, scale);
+        skingen::AddPanel(files, scale);
+        skingen::AddKeyAssignment(files, scale);
+        skingen::AddMacroManager(files, scale);
+        skingen::AddProfileManager(files, scale);
+    }
     skingen::AddBitmaps(files);
     return files;
 }
