@@ -178,9 +178,9 @@ void AddPanel(SkinFiles& files, int scale) {
     files.push_back({QStringLiteral("Thumb.png"), solvane::LoadResourceBitmap(solvane::IDB_THUMB, scale)});
 }
 
-void AddBitmaps(SkinFiles& files) {
+void AddBitmaps(SkinFiles& files, int scale) {
     for (const int id : solvane::kResourceBitmapIds) {
-        files.push_back({QStringLiteral("bitmaps/%1.png").arg(id), solvane::LoadResourceBitmap(id)});
+        files.push_back({QStringLiteral("bitmaps/%1.png").arg(id), solvane::LoadResourceBitmap(id, scale)});
     }
 }
 
