@@ -44,9 +44,9 @@ public:
         ++requests;
         return reload ? LoadSkinBitmap(file) : m_cache.Load(file);
     }
-    QImage Bitmap(int id) override {
+    QImage Bitmap(int id, int scale) override {
         ++requests;
-        return reload ? LoadResourceBitmap(id) : m_cache.Bitmap(id);
+        return reload ? LoadResourceBitmap(id, scale) : m_cache.Bitmap(id, scale);
     }
 
     bool reload = false;

@@ -264,7 +264,11 @@ void CVelmoraDlg::TellIfLaunchKeysUnseen() {
     }
     m_toldLaunchKeysUnseen = true;
     const std::filesystem::path rule = m_session.folders().program / "udev" / "71-solvane-launch-keys.rules";
-    const QString command = QStringLiteral("sudo install -m 644 %1 /etc/udev/rules.d/\n"
+    // The rule's path on a line of its own, so a message box never breaks it at a slash; the
+    // continued lines still paste into a shell as one command.
+    const QString command = QStringLiteral("sudo install -m 644 \\\n"
+                                           "    %1 \\\n"
+                                           "    /etc/udev/rules.d/\n"
                                            "sudo udevadm control --reload && sudo udevadm trigger")
                                 .arg(QString::fromStdString(rule.string()));
     const QString said = Tr(text::kLaunchKeysUnseen).arg(command);

@@ -8,12 +8,14 @@
 
 namespace solvane {
 
-BitmapStrip::BitmapStrip(int frameWidth, int frameHeight, QImage bitmap)
+BitmapStrip::BitmapStrip(int frameWidth, int frameHeight, QImage bitmap, QImage dense)
     : m_bitmap(std::move(bitmap)),
+      m_dense(std::move(dense)),
       m_layout(MakeStripLayout(m_bitmap.width(), m_bitmap.height(), frameWidth, frameHeight)) {}
 
 BitmapStrip::BitmapStrip(int frameWidth, int frameHeight, int bitmapId)
-    : BitmapStrip(frameWidth, frameHeight, LoadResourceBitmap(bitmapId)) {}
+    : BitmapStrip(frameWidth, frameHeight, LoadResourceBitmap(bitmapId),
+                  LoadResourceBitmap(bitmapId, 2)) {}
 
 std::optional<Rect> BitmapStrip::FrameRect(int index) const {
     return solvane::FrameRect(m_layout, index);
@@ -24,8 +26,13 @@ void BitmapStrip::DrawFrame(int index, QPainter* painter) const {
     if (!frame || painter == nullptr) {
         return;
     }
-    painter->drawImage(QPoint(0, 0), m_bitmap,
-                       QRect(frame->left, frame->top, frame->Width(), frame->Height()));
+    const bool dense = !m_dense.isNull() && painter->device() != nullptr &&
+                       ResourceBitmapScale(painter->device()->devicePixelRatio()) == 2;
+    const QImage& bitmap = dense ? m_dense : m_bitmap;
+    const qreal ratio = bitmap.devicePixelRatio();
+    painter->drawImage(QPointF(0, 0), bitmap,
+                       QRectF(frame->left * ratio, frame->top * ratio, frame->Width() * ratio,
+                              frame->Height() * ratio));
 }
 
 }  // namespace solvane

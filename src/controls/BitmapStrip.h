@@ -13,9 +13,10 @@ namespace solvane {
 // A bitmap cut into equal frames (BitmapStripLayout.h).
 class BitmapStrip {
 public:
-    // A frame size of 0 takes the bitmap's own width or height.
-    BitmapStrip(int frameWidth, int frameHeight, QImage bitmap);
-    // From a compiled-in bitmap (ResourceBitmaps.h).
+    // A frame size of 0 takes the bitmap's own width or height. `dense`, when given, is the same
+    // bitmap twice as dense, drawn on painters with a device pixel ratio of 2 or more.
+    BitmapStrip(int frameWidth, int frameHeight, QImage bitmap, QImage dense = {});
+    // From a compiled-in bitmap (ResourceBitmaps.h), at both densities.
     BitmapStrip(int frameWidth, int frameHeight, int bitmapId);
 
     int FrameCount() const { return m_layout.frameCount; }
@@ -32,6 +33,7 @@ public:
 
 private:
     QImage m_bitmap;
+    QImage m_dense;
     StripLayout m_layout;
 };
 

@@ -175,7 +175,10 @@ void CTransparentListBox::CaptureBackground() {
     if (parent == nullptr || size.isEmpty()) {
         return;
     }
-    m_bmpBack = QImage(size, QImage::Format_RGB32);
+    // Drawn as dense as the screen's bitmaps, so rows and icons stay sharp on HiDPI screens.
+    const int scale = ResourceBitmapScale(devicePixelRatioF());
+    m_bmpBack = QImage(size * scale, QImage::Format_RGB32);
+    m_bmpBack.setDevicePixelRatio(scale);
     if (m_nMode == solvane::ListMode::Profiles) {
         // What the parent itself shows at this place, without its child windows.
         m_bmpBack.fill(parent->palette().color(QPalette::Window));
@@ -184,8 +187,8 @@ void CTransparentListBox::CaptureBackground() {
     } else {
         m_bmpBack.fill(QColor::fromRgb(static_cast<QRgb>(palette::kListInterior)));
         QPainter painter(&m_bmpBack);
-        painter.drawImage(QPoint(0, 0), m_images.Bitmap(IDB_LIST_BACK),
-                          QRect(kListBackOrigin, size));
+        painter.drawImage(QPoint(0, 0), m_images.Bitmap(IDB_LIST_BACK, scale),
+                          QRect(kListBackOrigin * scale, size * scale));
     }
     m_bBackCaptured = true;
 }
@@ -196,10 +199,13 @@ void CTransparentListBox::RefreshBackground() {
 }
 
 void CTransparentListBox::paintEvent(QPaintEvent* /*event*/) {
-    if (!m_bBackCaptured) {
+    const int scale = ResourceBitmapScale(devicePixelRatioF());
+    // A window moved to a screen of another density takes its background again.
+    if (!m_bBackCaptured || m_bmpBack.devicePixelRatio() != scale) {
         CaptureBackground();
     }
-    QImage frame(viewport()->size(), QImage::Format_RGB32);
+    QImage frame(viewport()->size() * scale, QImage::Format_RGB32);
+    frame.setDevicePixelRatio(scale);
     if (m_bmpBack.size() == frame.size()) {
         frame = m_bmpBack.copy();
     } else {
@@ -226,7 +232,10 @@ void CTransparentListBox::DrawListItem(QPainter& painter, int index, const QRect
     painter.save();
     painter.setFont(GetItemFont());
     if (!m_bmpBack.isNull()) {
-        painter.drawImage(rect.topLeft(), m_bmpBack, rect);
+        const qreal ratio = m_bmpBack.devicePixelRatio();
+        painter.drawImage(QRectF(rect), m_bmpBack,
+                          QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
+                                 rect.height() * ratio));
     }
     const ShownListItem shown = ShowListItem(m_nMode, ItemText(index).toStdU16String());
     const QString text = QString::fromStdU16String(shown.text);
@@ -240,7 +249,7 @@ void CTransparentListBox::DrawListItem(QPainter& painter, int index, const QRect
     painter.drawText(rect, flags, text);
     if (const int bitmap = IconBitmapOf(shown.icon); bitmap != 0) {
         painter.drawImage(QPoint(rect.left() + rect.width() - kIconFromRight, rect.top()),
-                          m_images.Bitmap(bitmap));
+                          m_images.Bitmap(bitmap, ResourceBitmapScale(painter.device()->devicePixelRatio())));
     }
     painter.restore();
 }

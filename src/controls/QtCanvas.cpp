@@ -1,6 +1,18 @@
 #include "controls/QtCanvas.h"
 
+#include "controls/ResourceBitmaps.h"
+
 namespace solvane {
+namespace {
+
+// `source` is in the windows' pixels; the image may be denser.
+QRectF ScaledSource(const Rect& source, const QImage& image) {
+    const qreal ratio = image.devicePixelRatio();
+    return {source.left * ratio, source.top * ratio, source.Width() * ratio,
+            source.Height() * ratio};
+}
+
+}  // namespace
 
 QtCanvas::QtCanvas(QImage& target, const SkinFolder& folder, SkinImageSource& images)
     : m_folder(folder), m_images(images), m_painter(&target) {
@@ -25,19 +37,15 @@ void QtCanvas::DrawSkinImage(std::string_view name, int x, int y) {
 void QtCanvas::DrawSkinImagePart(std::string_view name, const Rect& source, int x, int y) {
     const QImage image = SkinImage(name);
     if (!image.isNull() && source.Width() > 0 && source.Height() > 0) {
-        // `source` is in the windows' pixels; the image may be denser.
-        const qreal ratio = image.devicePixelRatio();
-        m_painter.drawImage(QPointF(x, y), image,
-                            QRectF(source.left * ratio, source.top * ratio, source.Width() * ratio,
-                                   source.Height() * ratio));
+        m_painter.drawImage(QPointF(x, y), image, ScaledSource(source, image));
     }
 }
 
 void QtCanvas::DrawBitmap(int bitmapId, const Rect& source, int x, int y) {
-    const QImage bitmap = m_images.Bitmap(bitmapId);
+    const QImage bitmap =
+        m_images.Bitmap(bitmapId, ResourceBitmapScale(m_painter.device()->devicePixelRatio()));
     if (!bitmap.isNull() && source.Width() > 0 && source.Height() > 0) {
-        m_painter.drawImage(QPoint(x, y), bitmap,
-                            QRect(source.left, source.top, source.Width(), source.Height()));
+        m_painter.drawImage(QPoint(x, y), bitmap, ScaledSource(source, bitmap));
     }
 }
 

@@ -16,8 +16,16 @@ QColor Colour(std::uint32_t rgb, int alpha = 255) {
     return SkinColour(rgb, alpha);
 }
 
-QImage KeyArrow(bool down) {
-    QImage image = SolidImage(10, 14, palette::kListInterior);
+// A bitmap of width x height in the windows' pixels, `scale` times as dense: a painter on it
+// works in the windows' pixels, so every picture below is drawn at either density by one code.
+QImage Blank(int width, int height, std::uint32_t rgb, int scale) {
+    QImage image = SolidImage(width * scale, height * scale, rgb);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QImage KeyArrow(bool down, int scale) {
+    QImage image = Blank(10, 14, palette::kListInterior, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QPolygonF arrow{{3.5, 1.0}, {6.5, 1.0}, {6.5, 7.0}, {9.5, 7.0}, {5.0, 12.5}, {0.5, 7.0},
@@ -36,8 +44,8 @@ QImage KeyArrow(bool down) {
     return image;
 }
 
-QImage TreeButton(bool plus) {
-    QImage image = SolidImage(9, 9, palette::kTree);
+QImage TreeButton(bool plus, int scale) {
+    QImage image = Blank(9, 9, palette::kTree, scale);
     QPainter painter(&image);
     painter.fillRect(0, 0, 9, 9, Colour(0x5A5A5A));
     painter.fillRect(1, 1, 7, 7, Colour(0x2C2C2C));
@@ -48,8 +56,8 @@ QImage TreeButton(bool plus) {
     return image;
 }
 
-QImage DelayClock() {
-    QImage image = SolidImage(14, 14, palette::kListInterior);
+QImage DelayClock(int scale) {
+    QImage image = Blank(14, 14, palette::kListInterior, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Colour(palette::kCyan), 1.5));
@@ -62,8 +70,8 @@ QImage DelayClock() {
 }
 
 // The track is a rounded bar across the slider's 17 pixels, on the panel's colour.
-QImage Track(bool filled) {
-    QImage image = SolidImage(220, 17, palette::kCard);
+QImage Track(bool filled, int scale) {
+    QImage image = Blank(220, 17, palette::kCard, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(0.5, 6.0, 219.0, 5.0);
@@ -83,8 +91,8 @@ QImage Track(bool filled) {
     return image;
 }
 
-QImage Thumb() {
-    QImage image = SolidImage(15, 14, palette::kCard);
+QImage Thumb(int scale) {
+    QImage image = Blank(15, 14, palette::kCard, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(7.5, 7.0);
@@ -101,8 +109,8 @@ QImage Thumb() {
 }
 
 // A panel with a caption band; skinned lists take their rows' background from (7, 22).
-QImage ListBack() {
-    QImage image = SolidImage(127, 305, palette::kWindow);
+QImage ListBack(int scale) {
+    QImage image = Blank(127, 305, palette::kWindow, scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
@@ -126,26 +134,27 @@ QImage ListBack() {
 
 }  // namespace
 
-QImage LoadResourceBitmap(int id) {
+QImage LoadResourceBitmap(int id, int scale) {
+    scale = scale >= 2 ? 2 : 1;
     switch (id) {
     case IDB_KEY_DOWN:
-        return KeyArrow(true);
+        return KeyArrow(true, scale);
     case IDB_KEY_UP:
-        return KeyArrow(false);
+        return KeyArrow(false, scale);
     case IDB_TREE_EXPAND:
-        return TreeButton(true);
+        return TreeButton(true, scale);
     case IDB_TREE_COLLAPSE:
-        return TreeButton(false);
+        return TreeButton(false, scale);
     case IDB_DELAY:
-        return DelayClock();
+        return DelayClock(scale);
     case IDB_TRACK_EMPTY:
-        return Track(false);
+        return Track(false, scale);
     case IDB_TRACK_FILL:
-        return Track(true);
+        return Track(true, scale);
     case IDB_THUMB:
-        return Thumb();
+        return Thumb(scale);
     case IDB_LIST_BACK:
-        return ListBack();
+        return ListBack(scale);
     default:
         return {};
     }

@@ -22,7 +22,14 @@ inline constexpr int kResourceBitmapIds[] = {IDB_KEY_DOWN,   IDB_TREE_EXPAND, ID
                                              IDB_DELAY,      IDB_KEY_UP,      IDB_TRACK_EMPTY,
                                              IDB_TRACK_FILL, IDB_THUMB,       IDB_LIST_BACK};
 
-// The bitmap with this resource id, opaque (RGB32); a null image for an unknown id.
-QImage LoadResourceBitmap(int id);
+// The bitmap with this resource id, opaque (RGB32); a null image for an unknown id. With a
+// `scale` of 2 it is drawn twice as dense (device pixel ratio 2) for HiDPI screens, covering
+// the same place; other scales give the plain one.
+QImage LoadResourceBitmap(int id, int scale = 1);
+
+// The scale of the bitmaps that fit a paint device of this pixel ratio: the dense ones from 2 on.
+inline int ResourceBitmapScale(double devicePixelRatio) {
+    return devicePixelRatio >= 2.0 ? 2 : 1;
+}
 
 }  // namespace solvane

@@ -57,10 +57,11 @@ QImage SkinImageCache::Load(const std::filesystem::path& file) {
     return image;
 }
 
-QImage SkinImageCache::Bitmap(int id) {
-    auto found = m_bitmaps.find(id);
+QImage SkinImageCache::Bitmap(int id, int scale) {
+    const auto key = std::make_pair(id, scale);
+    auto found = m_bitmaps.find(key);
     if (found == m_bitmaps.end()) {
-        found = m_bitmaps.emplace(id, LoadResourceBitmap(id)).first;
+        found = m_bitmaps.emplace(key, LoadResourceBitmap(id, scale)).first;
     }
     return found->second;
 }

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace solvane {
 
@@ -25,8 +27,8 @@ public:
     virtual ~SkinImageSource() = default;
     // The image of `file`; null when it is missing or unreadable.
     virtual QImage Load(const std::filesystem::path& file) = 0;
-    // A compiled-in bitmap (ResourceBitmaps.h); null for an unknown id.
-    virtual QImage Bitmap(int id) = 0;
+    // A compiled-in bitmap (ResourceBitmaps.h) at `scale` 1 or 2; null for an unknown id.
+    virtual QImage Bitmap(int id, int scale) = 0;
 };
 
 // Skin images and compiled-in bitmaps kept between paints. A skin image is read again when
@@ -34,7 +36,7 @@ public:
 class SkinImageCache final : public SkinImageSource {
 public:
     QImage Load(const std::filesystem::path& file) override;
-    QImage Bitmap(int id) override;
+    QImage Bitmap(int id, int scale) override;
 
     void Clear();
 
@@ -45,7 +47,7 @@ private:
         QImage image;
     };
     std::unordered_map<std::string, Entry> m_files;
-    std::unordered_map<int, QImage> m_bitmaps;
+    std::map<std::pair<int, int>, QImage> m_bitmaps;
 };
 
 }  // namespace solvane

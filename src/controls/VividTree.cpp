@@ -42,10 +42,14 @@ VividTree::VividTree(QWidget* parent) : QTreeWidget(parent) {
 }
 
 void VividTree::LoadBitmaps() {
-    m_bmpBackground = LoadResourceBitmap(IDB_TREE_BACKGROUND);
-    m_bmpExpand = LoadResourceBitmap(IDB_TREE_EXPAND);
-    m_bmpCollapse = LoadResourceBitmap(IDB_TREE_COLLAPSE);
+    LoadBitmapsAt(ResourceBitmapScale(devicePixelRatioF()));
     viewport()->update();
+}
+
+void VividTree::LoadBitmapsAt(int scale) {
+    m_bmpBackground = LoadResourceBitmap(IDB_TREE_BACKGROUND, scale);
+    m_bmpExpand = LoadResourceBitmap(IDB_TREE_EXPAND, scale);
+    m_bmpCollapse = LoadResourceBitmap(IDB_TREE_COLLAPSE, scale);
 }
 
 void VividTree::SetBackMode(int mode) {
@@ -76,8 +80,9 @@ QRect VividTree::ButtonRect(QTreeWidgetItem* item) const {
         return {};
     }
     const QImage& button = item->isExpanded() ? m_bmpCollapse : m_bmpExpand;
-    return {text.left() - button.width() - kButtonGap, text.top() + kButtonDrop, button.width(),
-            button.height()};
+    const QSize size = button.deviceIndependentSize().toSize();
+    return {text.left() - size.width() - kButtonGap, text.top() + kButtonDrop, size.width(),
+            size.height()};
 }
 
 void VividTree::ComputeVirtualArea() {
@@ -118,8 +123,9 @@ void VividTree::PaintBackground(QPainter& painter) {
             painter.drawImage(area, m_bmpBackground);
             return;
         }
-        const int width = m_bmpBackground.width();
-        const int height = m_bmpBackground.height();
+        const QSize tile = m_bmpBackground.deviceIndependentSize().toSize();
+        const int width = tile.width();
+        const int height = tile.height();
         for (int i = 0; i <= area.width() / width; ++i) {
             for (int j = 0; j <= area.height() / height; ++j) {
                 painter.drawImage(QPoint(area.x() + i * width, area.y() + j * height),
@@ -165,7 +171,13 @@ void VividTree::PaintItems(QPainter& painter) {
 
 void VividTree::paintEvent(QPaintEvent* /*event*/) {
     ComputeVirtualArea();
-    QImage frame(m_rcClient.size(), QImage::Format_RGB32);
+    // Drawn as dense as the screen's bitmaps, so the tree stays sharp on HiDPI screens.
+    const int scale = ResourceBitmapScale(devicePixelRatioF());
+    if (!m_bmpExpand.isNull() && m_bmpExpand.devicePixelRatio() != scale) {
+        LoadBitmapsAt(scale);
+    }
+    QImage frame(m_rcClient.size() * scale, QImage::Format_RGB32);
+    frame.setDevicePixelRatio(scale);
     {
         QPainter painter(&frame);
         PaintBackground(painter);

@@ -48,6 +48,7 @@ private:
     void PaintBackground(QPainter& painter);
     void PaintItems(QPainter& painter);
     void ComputeVirtualArea();
+    void LoadBitmapsAt(int scale);
 
     QImage m_bmpExpand;
     QImage m_bmpCollapse;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -520,6 +521,15 @@ TEST_F(MainWindowTest, LaunchKeysTheMonitorCannotSeeAreExplainedOnceAndInTheTray
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.empty(); }, 5000));
     EXPECT_NE(asked[0].find("71-solvane-launch-keys.rules"), std::string::npos) << asked[0];
     EXPECT_NE(asked[0].find("sudo install"), std::string::npos) << asked[0];
+    // The rule's path has a line of its own, which a message box does not break at a slash.
+    const QStringList lines = QString::fromStdString(asked[0]).split(QLatin1Char('\n'));
+    const auto pathLine = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+        return line.contains(QStringLiteral("71-solvane-launch-keys.rules"));
+    });
+    ASSERT_NE(pathLine, lines.end());
+    EXPECT_TRUE(pathLine->trimmed().startsWith(QLatin1Char('/'))) << pathLine->toStdString();
+    EXPECT_TRUE(pathLine->trimmed().endsWith(QStringLiteral("71-solvane-launch-keys.rules \\")))
+        << pathLine->toStdString();
     const QString line = QStringLiteral("71-solvane-launch-keys.rules");
     EXPECT_NE(tray->toolTip().indexOf(line), -1);
 

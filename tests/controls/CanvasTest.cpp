@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
+#include "controls/BitmapStrip.h"
 #include "controls/QtCanvas.h"
 #include "controls/ResourceBitmaps.h"
 #include "controls/SkinnedDialog.h"
@@ -88,6 +89,36 @@ TEST_F(CanvasTest, ADenseTargetDrawsTheDenserPicturesInThePlainOnesPlaces) {
     for (const auto& pixel : pixels) {
         EXPECT_EQ(target.pixelColor(pixel.at), QColor(pixel.colour)) << pixel.at.x() << "," << pixel.at.y();
     }
+}
+
+// The compiled-in bitmaps on a target twice as dense come from their dense drawing, pixel for
+// pixel, through the canvas and through a strip alike.
+TEST_F(CanvasTest, ADenseTargetDrawsTheDenseCompiledInBitmaps) {
+    const SkinFolder skin(folder.path(), "");
+    const QImage dense = LoadResourceBitmap(IDB_TRACK_FILL, 2);
+    QImage target(20, 40, QImage::Format_RGB32);
+    target.setDevicePixelRatio(2);
+    target.fill(Qt::black);
+    {
+        QtCanvas canvas(target, skin, cache);
+        canvas.DrawBitmap(IDB_TRACK_FILL, Rect{0, 0, 5, 17}, 0, 1);
+    }
+    const QRect drawn(0, 2, 10, 34);
+    EXPECT_EQ(target.copy(drawn), dense.copy(drawn.translated(0, -2)));
+    EXPECT_NE(target.copy(drawn), LoadResourceBitmap(IDB_TRACK_FILL)
+                                      .copy(0, 0, 5, 17)
+                                      .scaled(10, 34, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))
+        << "not the plain bitmap enlarged";
+
+    const BitmapStrip strip(15, 14, IDB_THUMB);
+    QImage thumb(30, 28, QImage::Format_RGB32);
+    thumb.setDevicePixelRatio(2);
+    {
+        QPainter painter(&thumb);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        strip.DrawFrame(0, &painter);
+    }
+    EXPECT_EQ(thumb, LoadResourceBitmap(IDB_THUMB, 2));
 }
 
 // Which file a language's window draws: its own pictures before the program's at either

@@ -213,6 +213,10 @@ TEST_F(SkinImagesTest, CompiledInBitmapsHaveTheirSizes) {
                           {IDB_LIST_BACK, 127, 305}};
     for (const Size& size : sizes) {
         EXPECT_EQ(LoadResourceBitmap(size.id).size(), QSize(size.width, size.height)) << size.id;
+        // Twice as dense for HiDPI screens, covering the same place.
+        const QImage dense = LoadResourceBitmap(size.id, 2);
+        EXPECT_EQ(dense.size(), QSize(size.width * 2, size.height * 2)) << size.id;
+        EXPECT_EQ(dense.deviceIndependentSize(), QSizeF(size.width, size.height)) << size.id;
     }
     EXPECT_TRUE(LoadResourceBitmap(132).isNull());
     // The track fill is red, the empty track is not.

@@ -198,9 +198,9 @@ TEST_F(TransparentListBoxTest, MacroRowsPaintOverTheListPanelWithTheirIcons) {
 class PlainIcons final : public SkinImageSource {
 public:
     QImage Load(const std::filesystem::path&) override { return {}; }
-    QImage Bitmap(int id) override {
+    QImage Bitmap(int id, int scale) override {
         ++asked;
-        QImage image = LoadResourceBitmap(id);
+        QImage image = LoadResourceBitmap(id, scale);
         if (id == IDB_KEY_DOWN || id == IDB_KEY_UP || id == IDB_DELAY) {
             image.fill(Qt::magenta);
         }

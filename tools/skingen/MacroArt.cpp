@@ -28,9 +28,8 @@ QImage Background(int scale) {
                  Colour(0xFFFFFF, 3), 9);
     DrawTitleBand(painter, kWidth, kTitleHeight);
     DrawEmblem(painter, QRectF(kWidth - 34, 7, 22, 22));
-    const QImage panel = solvane::LoadResourceBitmap(solvane::IDB_LIST_BACK);
-    // Enlarged pixel for pixel, as the lists draw the same bitmap over it.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // At the density the lists draw the same bitmap over it.
+    const QImage panel = solvane::LoadResourceBitmap(solvane::IDB_LIST_BACK, scale);
     for (const QPoint& at : kPanels) {
         painter.drawImage(at, panel);
     }

@@ -174,16 +174,13 @@ void AddPanel(SkinFiles& files, int scale) {
     files.push_back({QStringLiteral("reportrate_Close.png"),
                      SectionHeader(kHeaderHeight, Fold::Collapsed, scale)});
     files.push_back({QStringLiteral("reportrate_Open.png"), ReportRateBody(scale)});
-    // The slider's thumb is a compiled-in bitmap: a denser one is it enlarged pixel for pixel.
-    const QImage thumb = solvane::LoadResourceBitmap(solvane::IDB_THUMB);
-    QImage denseThumb = thumb.scaled(thumb.size() * scale);
-    denseThumb.setDevicePixelRatio(scale);
-    files.push_back({QStringLiteral("Thumb.png"), denseThumb});
+    // The slider's thumb is the compiled-in bitmap, at the same density as the program draws it.
+    files.push_back({QStringLiteral("Thumb.png"), solvane::LoadResourceBitmap(solvane::IDB_THUMB, scale)});
 }
 
-void AddBitmaps(SkinFiles& files) {
+void AddBitmaps(SkinFiles& files, int scale) {
     for (const int id : solvane::kResourceBitmapIds) {
-        files.push_back({QStringLiteral("bitmaps/%1.png").arg(id), solvane::LoadResourceBitmap(id)});
+        files.push_back({QStringLiteral("bitmaps/%1.png").arg(id), solvane::LoadResourceBitmap(id, scale)});
     }
 }
 

@@ -22,7 +22,7 @@ void AddPanel(SkinFiles& files, int scale);         // png/: the lighting and pe
 void AddKeyAssignment(SkinFiles& files, int scale); // png/Custom/
 void AddMacroManager(SkinFiles& files, int scale);  // png/MacroManagement/
 void AddProfileManager(SkinFiles& files, int scale);// png/Config/
-void AddBitmaps(SkinFiles& files);       // png/bitmaps/: the compiled-in bitmaps, for reference
+void AddBitmaps(SkinFiles& files, int scale);      // png/bitmaps/: the compiled-in bitmaps, for reference
 
 // The desktop icon in its hicolor sizes ("256x256/apps/solvane.png"), kept apart from png/.
 void AddAppIcons(SkinFiles& files);

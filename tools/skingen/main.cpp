@@ -44,8 +44,8 @@ skingen::SkinFiles DrawSkin() {
         skingen::AddKeyAssignment(files, scale);
         skingen::AddMacroManager(files, scale);
         skingen::AddProfileManager(files, scale);
+        skingen::AddBitmaps(files, scale);
     }
-    skingen::AddBitmaps(files);
     return files;
 }
 
