@@ -139,28 +139,28 @@ std::uint16_t GetUsb16(std::span<const std::uint8_t> bytes, std::size_t offset) 
     return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
 }
 
-std::vector<std::uint8_t> DeviceDescriptor(const UsbDeviceSpec& spec) {
+std::vector<std::uint8_t> DeviceDescriptor(const UsbDeviceDescription& description) {
     auto d = Header<kDeviceSize>(kDevice);
     PutUsb16(d, device_field::kUsbRelease, kUsb2);
     d[device_field::kMaxPacketSize0] = kControlPacketSize;
-    PutUsb16(d, device_field::kVendorId, spec.vendorId);
-    PutUsb16(d, device_field::kProductId, spec.productId);
-    PutUsb16(d, device_field::kDeviceRelease, spec.release);
+    PutUsb16(d, device_field::kVendorId, description.vendorId);
+    PutUsb16(d, device_field::kProductId, description.productId);
+    PutUsb16(d, device_field::kDeviceRelease, description.release);
     d[device_field::kManufacturerString] = kManufacturerIndex;
     d[device_field::kProductString] = kProductIndex;
     d[device_field::kConfigurationCount] = 1;
     return Bytes(d);
 }
 
-std::vector<std::uint8_t> ConfigurationDescriptor(const UsbDeviceSpec& spec) {
+std::vector<std::uint8_t> ConfigurationDescriptor(const UsbDeviceDescription& description) {
     std::vector<std::uint8_t> out;
     auto c = Header<kConfigurationSize>(kConfiguration);
-    c[configuration_field::kInterfaceCount] = static_cast<std::uint8_t>(spec.interfaces.size());
+    c[configuration_field::kInterfaceCount] = static_cast<std::uint8_t>(description.interfaces.size());
     c[configuration_field::kValue] = kConfigurationValue;
     c[configuration_field::kAttributes] = kBusPoweredWithWakeUp;
     c[configuration_field::kMaxPower] = kHundredMilliamps;
     Append(out, c);
-    for (const auto& interface : spec.interfaces) {
+    for (const auto& interface : description.interfaces) {
         auto i = Header<kInterfaceSize>(kInterface);
         i[interface_field::kNumber] = interface.number;
         i[interface_field::kEndpointCount] = static_cast<std::uint8_t>(interface.endpoints.size());
@@ -187,14 +187,14 @@ std::vector<std::uint8_t> ConfigurationDescriptor(const UsbDeviceSpec& spec) {
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> StringDescriptor(const UsbDeviceSpec& spec, std::uint8_t index) {
+std::optional<std::vector<std::uint8_t>> StringDescriptor(const UsbDeviceDescription& description, std::uint8_t index) {
     std::vector<std::uint8_t> out{0, kString};
     if (index == 0) {
         out.push_back(static_cast<std::uint8_t>(kEnglishUs & 0xFF));
         out.push_back(static_cast<std::uint8_t>(kEnglishUs >> 8));
     } else if (index == kManufacturerIndex || index == kProductIndex) {
         // The names are plain ASCII, so each character is one UTF-16 unit.
-        for (const char c : index == kManufacturerIndex ? spec.manufacturer : spec.product) {
+        for (const char c : index == kManufacturerIndex ? description.manufacturer : description.product) {
             out.push_back(static_cast<std::uint8_t>(c));
             out.push_back(0);
         }
@@ -205,14 +205,14 @@ std::optional<std::vector<std::uint8_t>> StringDescriptor(const UsbDeviceSpec& s
     return out;
 }
 
-const UsbInterfaceSpec* FindInterface(const UsbDeviceSpec& spec, std::uint8_t number) {
-    const auto it = std::find_if(spec.interfaces.begin(), spec.interfaces.end(),
-                                 [&](const UsbInterfaceSpec& i) { return i.number == number; });
-    return it == spec.interfaces.end() ? nullptr : &*it;
+const UsbInterfaceDescription* FindInterface(const UsbDeviceDescription& description, std::uint8_t number) {
+    const auto it = std::find_if(description.interfaces.begin(), description.interfaces.end(),
+                                 [&](const UsbInterfaceDescription& i) { return i.number == number; });
+    return it == description.interfaces.end() ? nullptr : &*it;
 }
 
-const UsbInterfaceSpec* FindInterfaceOfEndpoint(const UsbDeviceSpec& spec, std::uint8_t address) {
-    for (const auto& interface : spec.interfaces) {
+const UsbInterfaceDescription* FindInterfaceOfEndpoint(const UsbDeviceDescription& description, std::uint8_t address) {
+    for (const auto& interface : description.interfaces) {
         for (const auto& endpoint : interface.endpoints) {
             if (endpoint.address == address) {
                 return &interface;
@@ -222,34 +222,34 @@ const UsbInterfaceSpec* FindInterfaceOfEndpoint(const UsbDeviceSpec& spec, std::
     return nullptr;
 }
 
-UsbDeviceSpec KeyboardUsbDeviceSpec() {
+UsbDeviceDescription KeyboardUsbDeviceDescription() {
     using namespace keyboard_usb;
-    UsbDeviceSpec spec;
-    spec.vendorId = KEYBOARD_VENDOR_ID;
-    spec.productId = KEYBOARD_PRODUCT_ID;
-    spec.manufacturer = "Solvane";
-    spec.product = "USB-level virtual keyboard";
-    spec.interfaces = {
+    UsbDeviceDescription description;
+    description.vendorId = KEYBOARD_VENDOR_ID;
+    description.productId = KEYBOARD_PRODUCT_ID;
+    description.manufacturer = "Solvane";
+    description.product = "USB-level virtual keyboard";
+    description.interfaces = {
         {kKeysInterface, kBootSubclass, kKeyboardProtocol, Bytes(kBootKeyboardReportDescriptor),
          {{kKeysIn, kBootReportSize, 10}}},
         {kMediaInterface, 0, 0, Bytes(kMediaKeysReportDescriptor), {{kMediaIn, 8, 10}}},
         {static_cast<std::uint8_t>(KEYBOARD_INTERFACE_NUMBER), 0, 0, Bytes(kVendorReportDescriptor),
          {{kVendorIn, kDataPayloadSize, 1}, {kVendorOut, kDataPayloadSize, 1}}},
     };
-    return spec;
+    return description;
 }
 
-UsbDeviceSpec UnrelatedUsbDeviceSpec() {
-    UsbDeviceSpec spec;
-    spec.vendorId = 0x046D;
-    spec.productId = 0xC077;
-    spec.manufacturer = "Solvane";
-    spec.product = "Unrelated virtual mouse";
-    spec.interfaces = {
+UsbDeviceDescription UnrelatedUsbDeviceDescription() {
+    UsbDeviceDescription description;
+    description.vendorId = 0x046D;
+    description.productId = 0xC077;
+    description.manufacturer = "Solvane";
+    description.product = "Unrelated virtual mouse";
+    description.interfaces = {
         {0, kBootSubclass, kMouseProtocol, Bytes(kBootMouseReportDescriptor), {{0x81, 4, 10}}},
         {3, 0, 0, Bytes(kVendorReportDescriptor), {{0x82, kDataPayloadSize, 1}}},
     };
-    return spec;
+    return description;
 }
 
 }  // namespace solvane

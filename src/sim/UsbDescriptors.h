@@ -38,37 +38,37 @@ inline constexpr std::uint16_t kEnglishUs = 0x0409;
 void PutUsb16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value);
 std::uint16_t GetUsb16(std::span<const std::uint8_t> bytes, std::size_t offset);
 
-struct UsbEndpointSpec {
+struct UsbEndpointDescription {
     std::uint8_t address = 0;  // number, with kEndpointIn for an IN endpoint
     std::uint16_t maxPacketSize = 0;
     std::uint8_t intervalMs = 1;
 };
 
-struct UsbInterfaceSpec {
+struct UsbInterfaceDescription {
     std::uint8_t number = 0;
     std::uint8_t subclass = 0;
     std::uint8_t protocol = 0;
     std::vector<std::uint8_t> reportDescriptor;
-    std::vector<UsbEndpointSpec> endpoints;
+    std::vector<UsbEndpointDescription> endpoints;
 };
 
 // A full-speed USB device made of HID interfaces, in one configuration.
-struct UsbDeviceSpec {
+struct UsbDeviceDescription {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
     std::uint16_t release = 0x0100;
     std::string manufacturer;
     std::string product;
-    std::vector<UsbInterfaceSpec> interfaces;
+    std::vector<UsbInterfaceDescription> interfaces;
 };
 
-std::vector<std::uint8_t> DeviceDescriptor(const UsbDeviceSpec& spec);
+std::vector<std::uint8_t> DeviceDescriptor(const UsbDeviceDescription& description);
 // The configuration with every interface, its HID descriptor and its endpoints.
-std::vector<std::uint8_t> ConfigurationDescriptor(const UsbDeviceSpec& spec);
+std::vector<std::uint8_t> ConfigurationDescriptor(const UsbDeviceDescription& description);
 // Index 0 is the language list; 1 the manufacturer, 2 the product. Nullopt for any other.
-std::optional<std::vector<std::uint8_t>> StringDescriptor(const UsbDeviceSpec& spec, std::uint8_t index);
-const UsbInterfaceSpec* FindInterface(const UsbDeviceSpec& spec, std::uint8_t number);
-const UsbInterfaceSpec* FindInterfaceOfEndpoint(const UsbDeviceSpec& spec, std::uint8_t address);
+std::optional<std::vector<std::uint8_t>> StringDescriptor(const UsbDeviceDescription& description, std::uint8_t index);
+const UsbInterfaceDescription* FindInterface(const UsbDeviceDescription& description, std::uint8_t number);
+const UsbInterfaceDescription* FindInterfaceOfEndpoint(const UsbDeviceDescription& description, std::uint8_t address);
 
 // Endpoints of the keyboard's USB device.
 namespace keyboard_usb {
@@ -84,8 +84,8 @@ inline constexpr std::size_t kBootReportFirstKey = 2;
 
 // The keyboard: interfaces 0 (boot keyboard), 1 (media keys) and 3 (the configuration
 // interface: 64-byte input and output reports and an 8-byte feature report, no report IDs).
-UsbDeviceSpec KeyboardUsbDeviceSpec();
+UsbDeviceDescription KeyboardUsbDeviceDescription();
 // A mouse of another maker, with a vendor interface of its own numbered 3 as well.
-UsbDeviceSpec UnrelatedUsbDeviceSpec();
+UsbDeviceDescription UnrelatedUsbDeviceDescription();
 
 }  // namespace solvane

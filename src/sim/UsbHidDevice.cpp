@@ -24,11 +24,11 @@ Answer ReplyOrStall(std::optional<std::vector<std::uint8_t>> data) {
     return data ? Answer::Reply(std::move(*data)) : Answer::Stall();
 }
 
-Answer GetDescriptor(const UsbDeviceSpec& spec, const UsbSetup& setup) {
+Answer GetDescriptor(const UsbDeviceDescription& description, const UsbSetup& setup) {
     const auto type = static_cast<std::uint8_t>(setup.value >> 8);
     const auto index = static_cast<std::uint8_t>(setup.value & 0xFF);
     if ((setup.requestType & kRecipientMask) == kRecipientInterface) {
-        const UsbInterfaceSpec* interface = FindInterface(spec, static_cast<std::uint8_t>(setup.index));
+        const UsbInterfaceDescription* interface = FindInterface(description, static_cast<std::uint8_t>(setup.index));
         if (interface == nullptr || type != usb_descriptor::kHidReport) {
             return Answer::Stall();
         }
@@ -36,11 +36,11 @@ Answer GetDescriptor(const UsbDeviceSpec& spec, const UsbSetup& setup) {
     }
     switch (type) {
         case usb_descriptor::kDevice:
-            return Answer::Reply(DeviceDescriptor(spec));
+            return Answer::Reply(DeviceDescriptor(description));
         case usb_descriptor::kConfiguration:
-            return Answer::Reply(ConfigurationDescriptor(spec));
+            return Answer::Reply(ConfigurationDescriptor(description));
         case usb_descriptor::kString:
-            return ReplyOrStall(StringDescriptor(spec, index));
+            return ReplyOrStall(StringDescriptor(description, index));
         default:
             // A full-speed device has no qualifier and no capability descriptors.
             return Answer::Stall();
@@ -74,9 +74,9 @@ bool UsbHidFunction::Output(std::span<const std::uint8_t>) { return true; }
 
 std::optional<std::vector<std::uint8_t>> UsbHidFunction::NextInput() { return std::nullopt; }
 
-UsbHidDevice::UsbHidDevice(UsbDeviceSpec spec, std::vector<UsbHidFunction*> functions) : m_spec(std::move(spec)) {
-    for (std::size_t i = 0; i < m_spec.interfaces.size() && i < functions.size(); ++i) {
-        m_functions[m_spec.interfaces[i].number] = functions[i];
+UsbHidDevice::UsbHidDevice(UsbDeviceDescription description, std::vector<UsbHidFunction*> functions) : m_description(std::move(description)) {
+    for (std::size_t i = 0; i < m_description.interfaces.size() && i < functions.size(); ++i) {
+        m_functions[m_description.interfaces[i].number] = functions[i];
     }
 }
 
@@ -103,7 +103,7 @@ void UsbHidDevice::Control(const UsbTransfer& transfer) {
     if ((setup.requestType & kTypeMask) == kTypeStandard) {
         switch (setup.request) {
             case kGetDescriptor:
-                answer = GetDescriptor(m_spec, setup);
+                answer = GetDescriptor(m_description, setup);
                 break;
             case kGetStatus:
                 answer = Answer::Reply({0, 0});
@@ -186,7 +186,7 @@ void UsbHidDevice::Control(const UsbTransfer& transfer) {
 
 void UsbHidDevice::Interrupt(UsbTransfer transfer) {
     const auto address = static_cast<std::uint8_t>(transfer.endpoint | (transfer.in ? usb_descriptor::kEndpointIn : 0));
-    const UsbInterfaceSpec* interface = FindInterfaceOfEndpoint(m_spec, address);
+    const UsbInterfaceDescription* interface = FindInterfaceOfEndpoint(m_description, address);
     UsbHidFunction* function = interface != nullptr ? FunctionOf(interface->number) : nullptr;
     if (function == nullptr) {
         Complete(transfer.id, -EPIPE);
@@ -222,7 +222,7 @@ bool UsbHidDevice::Cancel(std::uint32_t id) {
 
 std::vector<UsbCompletion> UsbHidDevice::TakeCompletions() {
     for (auto& [address, queue] : m_waitingIn) {
-        UsbHidFunction* function = FunctionOf(FindInterfaceOfEndpoint(m_spec, address)->number);
+        UsbHidFunction* function = FunctionOf(FindInterfaceOfEndpoint(m_description, address)->number);
         while (!queue.empty()) {
             auto report = function->NextInput();
             if (!report) {

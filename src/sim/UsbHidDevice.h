@@ -100,10 +100,10 @@ public:
 // function has a report.
 class UsbHidDevice {
 public:
-    // `functions` holds one function per interface of `spec`, in the same order.
-    UsbHidDevice(UsbDeviceSpec spec, std::vector<UsbHidFunction*> functions);
+    // `functions` holds one function per interface of `description`, in the same order.
+    UsbHidDevice(UsbDeviceDescription description, std::vector<UsbHidFunction*> functions);
 
-    const UsbDeviceSpec& spec() const { return m_spec; }
+    const UsbDeviceDescription& description() const { return m_description; }
 
     void Submit(UsbTransfer transfer);
     // Drops a transfer the host gave up on; false when it had already ended.
@@ -125,7 +125,7 @@ private:
     UsbHidFunction* FunctionOf(std::uint8_t interfaceNumber) const;
     void Complete(std::uint32_t id, int status, std::vector<std::uint8_t> in = {}, std::uint32_t outLength = 0);
 
-    UsbDeviceSpec m_spec;
+    UsbDeviceDescription m_description;
     std::map<std::uint8_t, UsbHidFunction*> m_functions;  // by interface number
     std::map<std::uint8_t, std::deque<Waiting>> m_waitingIn;  // by endpoint address
     std::vector<std::uint32_t> m_unanswered;  // control transfers a function left waiting

@@ -85,7 +85,7 @@ std::optional<std::vector<std::uint8_t>> BootKeysFunction::NextInput() {
 UsbKeyboard::UsbKeyboard(VirtualKeyboardOptions options, TraceSink trace)
     : m_keyboard(std::move(options)),
       m_vendor(m_keyboard, std::move(trace)),
-      m_device(KeyboardUsbDeviceSpec(), {&m_keys, &m_media, &m_vendor}) {}
+      m_device(KeyboardUsbDeviceDescription(), {&m_keys, &m_media, &m_vendor}) {}
 
 void UsbKeyboard::Plug() {
     m_keyboard.setUnplugged(false);

@@ -175,8 +175,8 @@ struct UsbRig {
 };
 
 TEST(UsbKeyboardTest, DescribesInterfacesZeroOneAndThreeOfTheKeyboard) {
-    const auto spec = KeyboardUsbDeviceSpec();
-    const auto configuration = ConfigurationDescriptor(spec);
+    const auto description = KeyboardUsbDeviceDescription();
+    const auto configuration = ConfigurationDescriptor(description);
     ASSERT_GE(configuration.size(), usb_descriptor::kConfigurationSize);
     EXPECT_EQ(GetUsb16(configuration, 2), configuration.size());
     EXPECT_EQ(configuration[4], 3);
@@ -190,14 +190,14 @@ TEST(UsbKeyboardTest, DescribesInterfacesZeroOneAndThreeOfTheKeyboard) {
             EXPECT_EQ(configuration[at + 5], usb_descriptor::kHidClass);
             const std::size_t hid = at + usb_descriptor::kInterfaceSize;
             ASSERT_EQ(configuration[hid + 1], usb_descriptor::kHid);
-            const auto* interface = FindInterface(spec, configuration[at + 2]);
+            const auto* interface = FindInterface(description, configuration[at + 2]);
             ASSERT_NE(interface, nullptr);
             EXPECT_EQ(GetUsb16(configuration, hid + 7),
                       interface->reportDescriptor.size());
         }
     }
     EXPECT_EQ(numbers, (std::vector<int>{0, 1, 3}));
-    const auto device = DeviceDescriptor(spec);
+    const auto device = DeviceDescriptor(description);
     EXPECT_EQ(GetUsb16(device, 8), KEYBOARD_VENDOR_ID);
     EXPECT_EQ(GetUsb16(device, 10), KEYBOARD_PRODUCT_ID);
 }
@@ -205,12 +205,12 @@ TEST(UsbKeyboardTest, DescribesInterfacesZeroOneAndThreeOfTheKeyboard) {
 TEST(UsbKeyboardTest, AnswersDescriptorRequestsAndStallsWhatItDoesNotHave) {
     UsbRig rig;
     const auto device = rig.host.Transfer(0, true, 64, {0x80, usb_setup::kGetDescriptor, 0x0100, 0, 64});
-    EXPECT_EQ(device.in, DeviceDescriptor(KeyboardUsbDeviceSpec()));
+    EXPECT_EQ(device.in, DeviceDescriptor(KeyboardUsbDeviceDescription()));
     // The host asks for the first bytes of the configuration to learn its length.
     const auto head = rig.host.Transfer(0, true, 9, {0x80, usb_setup::kGetDescriptor, 0x0200, 0, 9});
     EXPECT_EQ(head.in.size(), 9u);
     const auto report = rig.host.Transfer(0, true, 255, {0x81, usb_setup::kGetDescriptor, 0x2200, kVendorInterface, 255});
-    EXPECT_EQ(report.in, FindInterface(KeyboardUsbDeviceSpec(), kVendorInterface)->reportDescriptor);
+    EXPECT_EQ(report.in, FindInterface(KeyboardUsbDeviceDescription(), kVendorInterface)->reportDescriptor);
     const auto qualifier = rig.host.Transfer(0, true, 10, {0x80, usb_setup::kGetDescriptor, 0x0600, 0, 10});
     EXPECT_EQ(qualifier.status, -EPIPE);
     EXPECT_EQ(rig.host.Transfer(5, true, 64).status, -EPIPE);  // no such endpoint

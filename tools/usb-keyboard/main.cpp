@@ -123,7 +123,7 @@ public:
         : m_traceFd(options.trace ? ::open(options.trace->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644)
                                   : -1),
           m_keyboard(KeyboardOptions(options), [this](std::string_view line) { Trace(line); }),
-          m_mouse(UnrelatedUsbDeviceSpec(), {&m_idle, &m_idle}),
+          m_mouse(UnrelatedUsbDeviceDescription(), {&m_idle, &m_idle}),
           m_mousePort(kMousePort, m_mouse),
           m_keyboardPort(kKeyboardPort, m_keyboard.device()) {}
 
