@@ -43,6 +43,32 @@ std::vector<ImageDifference> CompareTransferableFields(const DeviceImage& a, con
     return differences;
 }
 
+std::vector<ImageDifference> AllSections() {
+    std::vector<ImageDifference> sections{{ImageSection::Lighting, 0},   {ImageSection::GameMode, 0},
+                                          {ImageSection::ReportRate, 0}, {ImageSection::KeyResponse, 0},
+                                          {ImageSection::KeyMap, 0},     {ImageSection::KeyEnable, 0}};
+    for (std::size_t n = 0; n < image::kMacroBlockCount; ++n) {
+        sections.push_back({ImageSection::MacroBlock, n});
+    }
+    return sections;
+}
+
+std::vector<ImageDifference> SectionsToWrite(const DeviceImage& held, const DeviceImage& target) {
+    auto sections = CompareTransferableFields(held, target);
+    const auto find = [&](ImageSection section) {
+        return std::find_if(sections.begin(), sections.end(),
+                            [&](const ImageDifference& d) { return d.section == section; });
+    };
+    const auto keyMap = find(ImageSection::KeyMap);
+    const auto keyEnable = find(ImageSection::KeyEnable);
+    if (keyMap != sections.end() && keyEnable == sections.end()) {
+        sections.insert(keyMap + 1, {ImageSection::KeyEnable, 0});
+    } else if (keyMap == sections.end() && keyEnable != sections.end()) {
+        sections.insert(keyEnable, {ImageSection::KeyMap, 0});
+    }
+    return sections;
+}
+
 std::string SectionName(const ImageDifference& difference) {
     switch (difference.section) {
         case ImageSection::Lighting: return "lighting";

@@ -128,6 +128,65 @@ Status WriteAll(KeyboardLink& link, DeviceImage& image) {
     });
 }
 
+Status WriteSections(KeyboardLink& link, DeviceImage& image, std::span<const ImageDifference> sections) {
+    auto lock = link.LockForSequence();
+    if (!link.IsOpen()) {
+        return {ErrorCode::NoKeyboard, "no keyboard is connected"};
+    }
+    ApplyWinLockToBitmap(image);
+    for (const ImageDifference& section : sections) {
+        Status status;
+        switch (section.section) {
+            case ImageSection::Lighting: status = SetLighting(link, image.lighting()); break;
+            case ImageSection::GameMode: status = SetGameMode(link, image.gameMode()); break;
+            case ImageSection::ReportRate: status = SetReportRate(link, image.reportRateStep()); break;
+            case ImageSection::KeyResponse: status = SetKeyResponse(link, image.keyResponse()); break;
+            case ImageSection::KeyMap:
+                status = SetKeyMap(link, image);
+                if (status) {
+                    link.Pause(pause_ms::kWriteAllAfterKeyMap);
+                }
+                break;
+            case ImageSection::KeyEnable:
+                status = SetKeyEnable(link, image);
+                if (status) {
+                    link.Pause(pause_ms::kWriteAllAfterKeyEnable);
+                }
+                break;
+            case ImageSection::MacroBlock:
+                status = SetMacroBlock(link, image, section.block);
+                if (status) {
+                    link.Pause(pause_ms::kWriteAllAfterMacroBlock);
+                }
+                break;
+        }
+        if (!status) {
+            return status;
+        }
+    }
+    return Status::Ok();
+}
+
+Status ReadSections(KeyboardLink& link, DeviceImage& image, std::span<const ImageDifference> sections) {
+    auto lock = link.LockForSequence();
+    for (const ImageDifference& section : sections) {
+        Status status;
+        switch (section.section) {
+            case ImageSection::Lighting: status = GetLighting(link, image); break;
+            case ImageSection::GameMode: status = GetGameMode(link, image); break;
+            case ImageSection::ReportRate: status = GetReportRate(link, image); break;
+            case ImageSection::KeyResponse: status = GetKeyResponse(link, image); break;
+            case ImageSection::KeyMap: status = GetKeyMap(link, image); break;
+            case ImageSection::KeyEnable: status = GetKeyEnable(link, image); break;
+            case ImageSection::MacroBlock: status = GetMacroBlock(link, image, section.block); break;
+        }
+        if (!status) {
+            return status;
+        }
+    }
+    return Status::Ok();
+}
+
 Status FactoryResetSequence(KeyboardLink& link) {
     auto lock = link.LockForSequence();
     auto settle = [&] {

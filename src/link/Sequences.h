@@ -1,7 +1,10 @@
 #pragma once
 
 #include "common/Result.h"
+#include <span>
+
 #include "link/DeviceImage.h"
+#include "link/ImageDifferences.h"
 #include "link/KeyboardLink.h"
 
 namespace solvane {
@@ -29,6 +32,13 @@ Status ReadStoredFields(KeyboardLink& link, DeviceImage& image);
 
 // Writes every transferable field, applying the Windows-key lock to the image's bitmap first.
 Status WriteAll(KeyboardLink& link, DeviceImage& image);
+
+// Writes only `sections` (as SectionsToWrite lists them), each command with the pauses that follow
+// it in WriteAll, applying the Windows-key lock to the image's bitmap first.
+Status WriteSections(KeyboardLink& link, DeviceImage& image, std::span<const ImageDifference> sections);
+
+// Reads only `sections` into the image, as ReadStoredFields reads them.
+Status ReadSections(KeyboardLink& link, DeviceImage& image, std::span<const ImageDifference> sections);
 
 // The keyboard side of the factory reset; the caller then runs ReadAll.
 Status FactoryResetSequence(KeyboardLink& link);
