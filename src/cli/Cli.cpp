@@ -40,7 +40,7 @@ void PrintUsage(std::ostream& out, const std::vector<CliCommand>& commands) {
            "  --trace                 print every report and pause exchanged with the keyboard\n"
            "  --json                  one JSON document on standard output (info, keys, light,\n"
            "                          macro list, macro show, profile list, status, history,\n"
-           "                          firmware); see solvane-cli(1) for its shape\n"
+           "                          write --dry-run, firmware); see solvane-cli(1)\n"
            "  --help                  show this help (COMMAND --help: that command's help)\n"
            "\n"
            "Exit status: 0 success, 1 the operation failed, 2 wrong arguments, 3 no keyboard\n"

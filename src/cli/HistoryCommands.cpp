@@ -7,9 +7,9 @@
 #include <ostream>
 
 #include "cli/CliContext.h"
+#include "cli/ImageDifferenceText.h"
 #include "cli/JsonText.h"
 #include "cli/KeyText.h"
-#include "cli/KeyboardSnapshots.h"
 #include "cli/TerminalText.h"
 #include "common/ParseNumber.h"
 #include "keys/KeyMapEntry.h"
@@ -18,115 +18,10 @@
 #include "link/Sequences.h"
 #include "link/Verification.h"
 #include "profiles/KeyboardHistory.h"
+#include "profiles/KeyboardSave.h"
 
 namespace solvane {
 namespace {
-
-constexpr std::size_t kBitsPerByte = 8;
-
-std::optional<std::size_t> SlotOfEntry(std::size_t entry) {
-    for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
-        if (KeySlotTable[slot].entry() == entry) {
-            return slot;
-        }
-    }
-    return std::nullopt;
-}
-
-void Append(std::string& list, const std::string& item) { list += (list.empty() ? "" : ", ") + item; }
-
-// "30 (keyboard 50)" for each value that differs, under its name.
-std::string LightingText(const LightingValues& file, const LightingValues& held) {
-    struct Value {
-        const char* name;
-        std::uint8_t file;
-        std::uint8_t held;
-    };
-    const std::array<Value, 5> values{{{"effect", file.effect, held.effect},
-                                       {"speed", file.speed, held.speed},
-                                       {"brightness", file.brightness, held.brightness},
-                                       {"direction", file.direction, held.direction},
-                                       {"aux", file.aux, held.aux}}};
-    std::string text;
-    for (const auto& v : values) {
-        if (v.file != v.held) {
-            Append(text, std::string(v.name) + " " + std::to_string(v.file) + " (keyboard " + std::to_string(v.held) + ")");
-        }
-    }
-    return text;
-}
-
-std::string KeyMapText(const DeviceImage& file, const DeviceImage& held) {
-    std::string text;
-    for (std::size_t entry = 0; entry < kKeyMapEntryCount; ++entry) {
-        if (ReadKeyMapEntry(file.keyMapBlock(), entry) != ReadKeyMapEntry(held.keyMapBlock(), entry)) {
-            const auto slot = SlotOfEntry(entry);
-            Append(text, slot ? SlotText(*slot) : "entry " + std::to_string(entry));
-        }
-    }
-    return text;
-}
-
-// Bit r of byte c enables key map entry 6c + r; bits 6 and 7 enable none.
-std::string EnableBitsText(const DeviceImage& file, const DeviceImage& held) {
-    std::string text;
-    std::size_t ofNoKey = 0;
-    for (std::size_t byte = 0; byte < image::kKeyEnableBitmapSize; ++byte) {
-        const unsigned differing = file.keyEnableBitmap()[byte] ^ held.keyEnableBitmap()[byte];
-        for (std::size_t bit = 0; bit < kBitsPerByte; ++bit) {
-            if (((differing >> bit) & 1u) == 0) {
-                continue;
-            }
-            const auto slot = bit < kKeyMapRows ? SlotOfEntry(kKeyMapRows * byte + bit) : std::nullopt;
-            if (slot) {
-                Append(text, SlotText(*slot));
-            } else {
-                ++ofNoKey;
-            }
-        }
-    }
-    if (ofNoKey > 0) {
-        Append(text, std::to_string(ofNoKey) + (ofNoKey == 1 ? " bit" : " bits") + " of no key");
-    }
-    return text;
-}
-
-std::string OnOff(std::uint8_t value) { return value != 0 ? "on" : "off"; }
-
-struct SectionDifference {
-    std::string section;  // "lighting", "key map", "macro blocks", ...
-    std::string detail;
-};
-
-// Each section in which keymap.bin (as a write would send it) and the keyboard differ.
-std::vector<SectionDifference> Differences(const DeviceImage& file, const DeviceImage& held) {
-    std::vector<SectionDifference> differences;
-    std::string macroBlocks;
-    for (const ImageDifference& difference : CompareTransferableFields(file, held)) {
-        std::string line;
-        switch (difference.section) {
-            case ImageSection::Lighting: line = LightingText(file.lighting(), held.lighting()); break;
-            case ImageSection::GameMode:
-                line = OnOff(file.gameMode()) + " (keyboard " + OnOff(held.gameMode()) + ")";
-                break;
-            case ImageSection::ReportRate:
-                line = "step " + std::to_string(file.reportRateStep()) + " (keyboard step " +
-                       std::to_string(held.reportRateStep()) + ")";
-                break;
-            case ImageSection::KeyResponse:
-                line = std::to_string(file.keyResponse()) + " (keyboard " + std::to_string(held.keyResponse()) + ")";
-                break;
-            case ImageSection::KeyMap: line = KeyMapText(file, held); break;
-            case ImageSection::KeyEnable: line = EnableBitsText(file, held); break;
-            case ImageSection::MacroBlock: Append(macroBlocks, std::to_string(difference.block)); continue;
-        }
-        differences.push_back({SectionName(difference), line});
-    }
-    if (!macroBlocks.empty()) {
-        differences.push_back({"macro blocks", macroBlocks});
-    }
-    return differences;
-}
 
 int ShowStatus(CliContext& context, std::span<const std::string> arguments) {
     if (!arguments.empty()) {
@@ -258,15 +153,8 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
     if (link == nullptr) {
         return context.NoKeyboard();
     }
-    if (auto kept = KeepSnapshotBefore(*link, *folder, SnapshotReason::Restore); !kept) {
-        return context.Fail(kept);
-    }
-    const Verified written = WriteAllVerified(*link, restored.image);
-    if (written.held) {
-        if (auto remembered = history.RememberKeyboard(*written.held, restored.records); !remembered) {
-            return context.Fail(remembered);
-        }
-    }
+    const SaveOutcome written =
+        SaveToKeyboard(*link, history, restored.image, restored.records, SnapshotReason::Restore);
     if (!written.ok()) {
         return context.Fail(written.status);
     }

@@ -6,7 +6,6 @@
 
 #include "cli/CliContext.h"
 #include "cli/KeyText.h"
-#include "cli/KeyboardSnapshots.h"
 #include "cli/JsonText.h"
 #include "cli/PanelText.h"
 #include "cli/SendConfiguration.h"
@@ -19,6 +18,8 @@
 #include "link/Sequences.h"
 #include "link/Verification.h"
 #include "profiles/KeyboardHistory.h"
+#include "profiles/KeyboardSave.h"
+#include "profiles/ProfileFiles.h"
 
 namespace solvane {
 namespace {
@@ -143,15 +144,22 @@ int Read(CliContext& context, std::span<const std::string> arguments) {
 }
 
 int Write(CliContext& context, std::span<const std::string> arguments) {
-    if (int usage = NoArguments(context, arguments); usage != kExitOk) {
+    std::vector<std::string> words(arguments.begin(), arguments.end());
+    const SaveMode mode = TakeOption(words, "--full") ? SaveMode::Full : SaveMode::Differences;
+    const bool dryRun = TakeOption(words, "--dry-run");
+    if (int usage = NoArguments(context, words); usage != kExitOk) {
         return usage;
     }
+    if (context.json() && !dryRun) {
+        return context.UsageError("--json is available for write --dry-run only");
+    }
     auto configuration = std::make_unique<Configuration>();
-    const auto path = context.LoadKeymap(*configuration, MissingKeymap::Refuse, KeymapUse::Change);
+    const auto path =
+        context.LoadKeymap(*configuration, MissingKeymap::Refuse, dryRun ? KeymapUse::Show : KeymapUse::Change);
     if (!path) {
         return kExitFailure;
     }
-    return SendConfiguration(context, *configuration, *path);
+    return dryRun ? ShowPlannedSave(context, *configuration, mode) : SendConfiguration(context, *configuration, *path, mode);
 }
 
 int Reset(CliContext& context, std::span<const std::string> arguments) {
@@ -170,12 +178,19 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
     if (link == nullptr) {
         return context.NoKeyboard();
     }
-    const auto folder = context.DataFolder();
-    if (!folder) {
+    const auto keymapPath = context.KeymapPath();
+    if (!keymapPath) {
         return kExitFailure;
     }
-    if (auto kept = KeepSnapshotBefore(*link, *folder, SnapshotReason::FactoryReset); !kept) {
-        return context.Fail(kept);
+    {
+        // Without a readable keymap.bin the records are the keys' defaults.
+        auto current = std::make_unique<KeyboardState>();
+        static_cast<void>(ReadProfileFile(*keymapPath, current->image, current->records));
+        SetDefaultCodes(current->records);
+        KeyboardHistory history(keymapPath->parent_path());
+        if (auto kept = KeepSnapshotBefore(*link, history, *current, SnapshotReason::FactoryReset); !kept) {
+            return context.Fail(kept);
+        }
     }
     if (auto status = FactoryResetSequence(*link); !status) {
         return context.Fail(status);
@@ -225,12 +240,20 @@ constexpr std::array kCommands{
                "that differ from the factory settings.\n",
                Read},
     CliCommand{"write", "write keymap.bin to the keyboard",
-               "Usage: solvane-cli [OPTIONS] write\n"
-               "Loads keymap.bin from the data folder and writes its lighting, game mode,\n"
-               "report rate, key response, key map, key enable bits and all 32 macro blocks to\n"
-               "the keyboard (about 2.6 seconds). A keymap.bin cut short, without a key map or\n"
-               "disabling every key is not sent; `read` mends it from the keyboard.\n",
-               Write},
+               "Usage: solvane-cli [OPTIONS] write [--full] [--dry-run]\n"
+               "Loads keymap.bin from the data folder, reads what the keyboard holds and sends\n"
+               "only what differs: the lighting, game mode, report rate and key response\n"
+               "values, the key map with its enable bits, and each macro block that differs,\n"
+               "then reads back what it sent and checks it. In the keyboard's pauses a save\n"
+               "of nothing takes about 0.06 s, of one value 0.09 s, of one macro 0.13 s, of\n"
+               "one key 0.28 s; when nothing differs nothing is written and it says so. When\n"
+               "the check finds a difference, everything is written again and checked.\n"
+               "--full writes everything whatever the keyboard holds (about 2.7 seconds).\n"
+               "--dry-run says what a save would send (sections, keys by name, macro blocks by\n"
+               "number) and sends nothing; with --json as one JSON document. A keymap.bin cut\n"
+               "short, without a key map or disabling every key is not sent; `read` mends it\n"
+               "from the keyboard.\n",
+               Write, true},
     CliCommand{"reset", "restore the factory settings and read them into keymap.bin",
                "Usage: solvane-cli [OPTIONS] reset\n"
                "Restores the keyboard's factory settings, reads them back and rewrites\n"

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <ostream>
 
-#include "cli/KeyboardSnapshots.h"
+#include "cli/ImageDifferenceText.h"
+#include "cli/JsonText.h"
 #include "cli/TerminalText.h"
-#include "link/Verification.h"
-#include "profiles/KeyboardHistory.h"
 
 namespace solvane {
 
@@ -26,8 +25,38 @@ std::string ImageProblemText(ImageProblem problem) {
     return {};
 }
 
-int SendConfiguration(CliContext& context, Configuration& configuration,
-                      const std::filesystem::path& keymapPath) {
+namespace {
+
+// The sections as one line, the keys and macro blocks by name and number: "lighting, key map,
+// enable bits (keys Esc, F1), macro blocks 3, 5".
+std::string SectionsText(std::span<const ImageDifference> sections, const std::vector<std::string>& keys) {
+    std::string text;
+    std::string blocks;
+    const auto append = [](std::string& to, const std::string& item) { to += (to.empty() ? "" : ", ") + item; };
+    for (const ImageDifference& section : sections) {
+        if (section.section == ImageSection::MacroBlock) {
+            append(blocks, std::to_string(section.block));
+        } else {
+            append(text, SectionName(section));
+        }
+        if (section.section == ImageSection::KeyEnable && !keys.empty()) {
+            std::string names;
+            for (const auto& key : keys) {
+                append(names, key);
+            }
+            text += " (keys " + names + ")";
+        }
+    }
+    if (!blocks.empty()) {
+        append(text, "macro blocks " + blocks);
+    }
+    return text;
+}
+
+}  // namespace
+
+int SendConfiguration(CliContext& context, Configuration& configuration, const std::filesystem::path& keymapPath,
+                      SaveMode mode) {
     if (const ImageProblem problem = FindImageProblem(configuration.image); problem != ImageProblem::None) {
         return context.Fail(ImageProblemText(problem));
     }
@@ -35,35 +64,83 @@ int SendConfiguration(CliContext& context, Configuration& configuration,
     if (link == nullptr) {
         return context.NoKeyboard();
     }
-    const auto folder = keymapPath.parent_path();
-    if (auto kept = KeepSnapshotBefore(*link, folder, SnapshotReason::Write); !kept) {
-        return context.Fail(kept);
+    KeyboardHistory history(keymapPath.parent_path());
+    const SaveOutcome saved =
+        SaveToKeyboard(*link, history, configuration.image, configuration.records, SnapshotReason::Write, mode);
+    if (!saved.ok()) {
+        return context.Fail(saved.status);
     }
-    const Verified written = WriteAllVerified(*link, configuration.image);
-    if (written.held) {
-        if (auto remembered = KeyboardHistory(folder).RememberKeyboard(*written.held, configuration.records);
-            !remembered) {
-            return context.Fail(remembered);
-        }
+    const std::string file = Printable(keymapPath.string());
+    if (saved.nothingWritten()) {
+        context.out() << "the keyboard already holds " << file << "; nothing was written\n";
+        return kExitOk;
     }
-    if (!written.ok()) {
-        return context.Fail(written.status);
-    }
-    const std::string done = "wrote " + Printable(keymapPath.string()) + " to the keyboard";
+    const std::string done = "wrote " + file + " to the keyboard";
     if (auto sim = context.VirtualKeyboardSaveStatus(); !sim) {
         return context.Fail(done + ", but " + sim.message());
+    }
+    if (saved.wroteEverythingAgain) {
+        context.out() << "the first check found a difference, so everything was written again and checked\n";
+    } else if (mode == SaveMode::Differences) {
+        context.out() << "sent " << SectionsText(saved.written, {}) << '\n';
     }
     context.out() << done << '\n';
     return kExitOk;
 }
 
-bool TakeWriteOption(std::vector<std::string>& arguments) {
-    const auto found = std::find(arguments.begin(), arguments.end(), "--write");
+int ShowPlannedSave(CliContext& context, const Configuration& configuration, SaveMode mode) {
+    const DeviceImage target = AsSent(configuration.image);
+    std::vector<ImageDifference> sections = AllSections();
+    std::vector<std::string> keys;
+    if (mode == SaveMode::Differences) {
+        KeyboardLink* link = context.ConnectKeyboard();
+        if (link == nullptr) {
+            return context.NoKeyboard();
+        }
+        DeviceImage held;
+        auto planned = PlanSave(*link, configuration.image, &held);
+        if (!planned) {
+            return context.Fail(planned.status());
+        }
+        sections = std::move(planned.value());
+        keys = KeysThatDiffer(target, held);
+    }
+    if (context.json()) {
+        auto names = nlohmann::ordered_json::array();
+        auto blocks = nlohmann::ordered_json::array();
+        for (const ImageDifference& section : sections) {
+            if (section.section == ImageSection::MacroBlock) {
+                blocks.push_back(section.block);
+            } else {
+                names.push_back(SectionName(section));
+            }
+        }
+        context.out() << JsonText({{"version", kJsonVersion},
+                                   {"full", mode == SaveMode::Full},
+                                   {"nothing", sections.empty()},
+                                   {"sections", std::move(names)},
+                                   {"keys", keys},
+                                   {"macroBlocks", std::move(blocks)}})
+                      << '\n';
+        return kExitOk;
+    }
+    if (sections.empty()) {
+        context.out() << "the keyboard already holds what a save would send; it would write nothing\n";
+    } else {
+        context.out() << "a save would send " << SectionsText(sections, keys) << '\n';
+    }
+    return kExitOk;
+}
+
+bool TakeOption(std::vector<std::string>& arguments, std::string_view name) {
+    const auto found = std::find(arguments.begin(), arguments.end(), name);
     if (found == arguments.end()) {
         return false;
     }
     arguments.erase(found);
     return true;
 }
+
+bool TakeWriteOption(std::vector<std::string>& arguments) { return TakeOption(arguments, "--write"); }
 
 }  // namespace solvane

@@ -74,9 +74,11 @@ TEST(FaultyKeyboardTest, EveryCommandEndsAndAFailureExitsNonZeroWithAMessage) {
         for (const char* command : {"info", "read", "write", "reset"}) {
             SCOPED_TRACE(std::string(Name(fault)) + " keyboard, " + command);
             testing::TempFolder folder;
-            // A keymap.bin read from a good keyboard, so that `write` has something to send.
+            // A keymap.bin read from a good keyboard with a key changed, so that `write` has
+            // something to send beyond what the read itself changed (game mode).
             const auto prepared = testing::RunCliInFolder(folder.path(), {"read"});
             ASSERT_EQ(prepared.status, 0) << prepared.err;
+            ASSERT_EQ(testing::RunCliInFolder(folder.path(), {"assign", "Esc", "key", "A"}).status, 0);
             const auto keymapBefore = ReadFileBounded(folder / "keymap.bin", keymap_file::kSize + 1).value();
 
             const FaultyRun run = RunOnFaultyKeyboard(fault, folder.path(), command);
@@ -108,8 +110,9 @@ TEST(FaultyKeyboardTest, WriteToAKeyboardThatStoppedListeningIsNoSuccess) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.find("wrote"), std::string::npos) << run.out;
     // The transport's own reason follows what failed.
-    EXPECT_EQ(run.err, "solvane-cli: the keyboard did not answer the read that checks the write: the keyboard did "
-                       "not answer a command: the virtual keyboard does not answer\n");
+    // A save reads what the keyboard holds first, and says that read failed.
+    EXPECT_EQ(run.err, "solvane-cli: cannot read what the keyboard holds: the keyboard did not answer a command: "
+                       "the virtual keyboard does not answer\n");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
 #include "common/AtomicFile.h"
 #include "keys/KeymapFile.h"
 #include "sim/KeyboardFlash.h"
@@ -144,6 +147,49 @@ TEST(CliTest, StateFileKeepsWhatWriteSentForTheNextProcess) {
     EXPECT_EQ(flash->macroBlocks[30][5], 0x42);
     const auto info = RunCliForTest({"--data-dir", data, simulate, "info"});
     EXPECT_NE(info.out.find("brightness 12"), std::string::npos) << info.out;
+}
+
+// A write sends only what differs from what the keyboard holds; --dry-run says what that is and
+// sends nothing; --full sends everything.
+TEST(CliTest, WriteSendsWhatDiffersAndDryRunSaysWhatThatIs) {
+    testing::TempFolder folder;
+    const std::string data = folder.path().string();
+    const std::string simulate = "--simulate=" + (folder / "kb.state").string();
+    const auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--data-dir", data, simulate});
+        return RunCliForTest(arguments);
+    };
+    ASSERT_EQ(run({"read"}).status, 0);
+    const std::string keymap = (folder / "keymap.bin").string();
+    auto unchanged = run({"write"});
+    EXPECT_EQ(unchanged.status, 0);
+    EXPECT_EQ(unchanged.out, "the keyboard already holds " + keymap + "; nothing was written\n");
+
+    ASSERT_EQ(run({"assign", "Esc", "key", "A"}).status, 0);
+    ASSERT_EQ(run({"light", "--brightness", "9"}).status, 0);
+    const auto planned = run({"write", "--dry-run"});
+    EXPECT_EQ(planned.status, 0) << planned.err;
+    EXPECT_EQ(planned.out, "a save would send lighting, key map, enable bits (keys Esc)\n");
+    const auto json = run({"--json", "write", "--dry-run"});
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"({"version": 1, "full": false, "nothing": false,
+                                        "sections": ["lighting", "key map", "enable bits"],
+                                        "keys": ["Esc"], "macroBlocks": []})"));
+    EXPECT_EQ(LoadFlashFile(folder / "kb.state")->ledBrightness, 50);  // nothing was sent
+
+    const auto traced = run({"--trace", "write"});
+    EXPECT_EQ(traced.status, 0) << traced.err;
+    const auto lines = Lines(traced.out);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("set 0011"); }), 0);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("set 000d"); }), 1);
+    EXPECT_EQ(lines.back(), "wrote " + keymap + " to the keyboard");
+    EXPECT_EQ(LoadFlashFile(folder / "kb.state")->ledBrightness, 9);
+
+    const auto full = run({"--trace", "write", "--full"});
+    EXPECT_EQ(full.status, 0) << full.err;
+    const auto fullLines = Lines(full.out);
+    EXPECT_EQ(std::count_if(fullLines.begin(), fullLines.end(), [](const std::string& l) { return l.starts_with("set 0011"); }), 32);
+    EXPECT_EQ(run({"--json", "write"}).status, 2);
 }
 
 TEST(CliTest, ADamagedStateFileStartsFromTheFactoryWithAWarning) {
