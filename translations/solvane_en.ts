@@ -907,6 +907,10 @@ then unplug and replug the keyboard.</translation>
         <translation>Starting at login could not be switched on or off.
 </translation>
     </message>
+    <message>
+        <source>全部重新写入键盘</source>
+        <translation>Write everything again</translation>
+    </message>
 </context>
 <context>
     <name>solvane::FailureText</name>

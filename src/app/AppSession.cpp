@@ -252,34 +252,8 @@ SavePlan AppSession::PrepareSave() {
     return plan;
 }
 
-Status AppSession::KeepSnapshot(SnapshotReason reason) {
-    const KeyboardState* before = m_pending.confirmed();
-    std::unique_ptr<KeyboardState> remembered;
-    if (before == nullptr) {
-        // Not read in this run: what an earlier run last knew of it.
-        auto recalled = m_history.RecallKeyboard();
-        if (recalled) {
-            remembered = std::move(recalled.value());
-            before = remembered.get();
-        }
-    }
-    if (before == nullptr) {
-        return Status::Ok();  // nothing is known of what the keyboard holds
-    }
-    if (Status kept = m_history.Keep(before->image, before->records, reason); !kept) {
-        return kept.Prefixed("cannot keep a snapshot of the keyboard's settings: ");
-    }
-    return Status::Ok();
-}
-
-Verified AppSession::KeepAndWrite(DeviceImage& image, SnapshotReason reason) {
-    if (m_link.IsOpen()) {
-        if (Status kept = KeepSnapshot(reason); !kept) {
-            return {std::move(kept), {}, {}};
-        }
-    }
-    Verified outcome = WriteAllVerified(m_link, image);
-    if (outcome.ok() && m_keyboardStateCheck) {
+SaveOutcome AppSession::CheckKept(SaveOutcome outcome) const {
+    if (outcome.ok() && !outcome.nothingWritten() && m_keyboardStateCheck) {
         if (Status kept = m_keyboardStateCheck(); !kept) {
             outcome.status = kept.Prefixed("the keyboard took the settings but could not keep them: ", ErrorCode::FileError);
         }
@@ -287,15 +261,39 @@ Verified AppSession::KeepAndWrite(DeviceImage& image, SnapshotReason reason) {
     return outcome;
 }
 
-Verified AppSession::RunSave(DeviceImage& image) { return KeepAndWrite(image, SnapshotReason::Write); }
+SaveOutcome AppSession::RunSave(DeviceImage& image, const RecordTable& records, SaveMode mode) {
+    return CheckKept(SaveToKeyboard(m_link, m_history, image, records, SnapshotReason::Write, mode));
+}
 
-Status AppSession::FinishSave(const Verified& outcome) {
-    return outcome.held ? Confirm(*outcome.held) : Status::Ok();
+Status AppSession::FinishSave(const SaveOutcome& outcome) {
+    if (!outcome.held) {
+        return Status::Ok();
+    }
+    ConfirmInMemory(*outcome.held);
+    if (!outcome.ok()) {
+        return Status::Ok();
+    }
+    auto lock = m_sync.Lock();
+    if (!lock) {
+        return lock.status();
+    }
+    if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
+        return taken.status();
+    }
+    Status saved = CompleteReadBack(*m_configuration, keymapPath());
+    if (saved) {
+        m_sync.NoteKeymap(*m_configuration);
+    }
+    return saved;
 }
 
 Status AppSession::RunFactoryReset(DeviceImage& image) {
+    auto lock = m_link.LockForSequence();
     if (m_link.IsOpen()) {
-        if (Status kept = KeepSnapshot(SnapshotReason::FactoryReset); !kept) {
+        auto current = std::make_unique<KeyboardState>();
+        current->image = image;
+        current->records = m_configuration->records;
+        if (Status kept = KeepSnapshotBefore(m_link, m_history, *current, SnapshotReason::FactoryReset); !kept) {
             return kept;
         }
     }
@@ -321,18 +319,22 @@ Status AppSession::FinishFactoryReset(const DeviceImage& readBack) {
     return saved ? remembered : saved;
 }
 
-Verified AppSession::RunRestore(KeyboardState& state) {
-    return KeepAndWrite(state.image, SnapshotReason::Restore);
+SaveOutcome AppSession::RunRestore(KeyboardState& state) {
+    return CheckKept(SaveToKeyboard(m_link, m_history, state.image, state.records, SnapshotReason::Restore));
 }
 
-Status AppSession::FinishRestore(const KeyboardState& state, const Verified& outcome) {
+Status AppSession::FinishRestore(const KeyboardState& state, const SaveOutcome& outcome) {
     if (!outcome.ok()) {
-        return FinishSave(outcome);
+        if (outcome.held) {
+            ConfirmInMemory(*outcome.held);
+        }
+        return Status::Ok();
     }
     Configuration& c = *m_configuration;
     c.image = state.image;
     c.records = state.records;
-    Status remembered = Confirm(c.image);
+    ApplyWinLockToBitmap(c.image);
+    ConfirmInMemory(outcome.held ? *outcome.held : c.image);
     auto lock = m_sync.Lock();
     if (!lock) {
         RecomputeReassignedMarks(c);
@@ -342,12 +344,28 @@ Status AppSession::FinishRestore(const KeyboardState& state, const Verified& out
     if (saved) {
         m_sync.NoteKeymap(c);
     }
-    return saved ? remembered : saved;
+    return saved;
 }
 
 Status AppSession::Confirm(const DeviceImage& image) {
-    m_pending.Confirm(image, m_configuration->records);
+    ConfirmInMemory(image);
     return m_history.RememberKeyboard(image, m_configuration->records);
+}
+
+void AppSession::ConfirmInMemory(const DeviceImage& image) { m_pending.Confirm(image, m_configuration->records); }
+
+bool AppSession::FollowConfirmedRecord() {
+    auto recalled = m_history.RecallKeyboard();
+    if (!recalled || recalled.value() == nullptr) {
+        return false;  // nothing recorded, or a record being replaced: the next change tells
+    }
+    const KeyboardState& record = *recalled.value();
+    const KeyboardState* known = m_pending.confirmed();
+    if (known != nullptr && CompareTransferableFields(known->image, record.image).empty()) {
+        return false;
+    }
+    m_pending.Confirm(record);
+    return true;
 }
 
 std::vector<ImageDifference> AppSession::PendingDifferences() const {

@@ -22,6 +22,7 @@
 #include "link/Verification.h"
 #include "macros/MacroRecord.h"
 #include "profiles/KeyboardHistory.h"
+#include "profiles/KeyboardSave.h"
 
 namespace solvane {
 
@@ -142,13 +143,15 @@ public:
     // Save: the image as it will be sent (the Windows-key lock applied, other programs' changes
     // taken over), or why it is not sent; the transfer then runs on a copy off the window thread.
     SavePlan PrepareSave();
-    // Save, keyboard side (off the window thread): a snapshot of what the keyboard held, then
-    // WriteAll verified by reading everything back. ErrorCode::FileError: the keyboard took it
-    // but could not keep it (see setKeyboardStateCheck).
-    Verified RunSave(DeviceImage& image);
+    // Save, keyboard side (off the window thread): what the keyboard holds is read and kept as a
+    // snapshot, only what differs is written (everything for SaveMode::Full) and read back, and
+    // what the keyboard then holds is remembered with `records`. ErrorCode::FileError: the keyboard
+    // took it but could not keep it (see setKeyboardStateCheck).
+    SaveOutcome RunSave(DeviceImage& image, const RecordTable& records, SaveMode mode);
     // After a save (window thread): what the keyboard was read to hold counts as confirmed,
-    // whether it was what was sent or not; the configuration stays as it is.
-    Status FinishSave(const Verified& outcome);
+    // whether it was what was sent or not; the configuration stays as it is. A save that went
+    // through also goes into keymap.bin, so other programs send what the keyboard now holds.
+    Status FinishSave(const SaveOutcome& outcome);
     // Factory reset, keyboard side (off the window thread): a snapshot, then the reset and the
     // read back into `image`, which changes only when the keyboard answered all of it.
     Status RunFactoryReset(DeviceImage& image);
@@ -161,12 +164,16 @@ public:
     Result<std::unique_ptr<KeyboardState>> LoadSnapshot(const Snapshot& snapshot) const {
         return m_history.Load(snapshot);
     }
-    // Keyboard side (off the window thread): a snapshot of what the keyboard held, then `state`
-    // written and verified.
-    Verified RunRestore(KeyboardState& state);
+    // Keyboard side (off the window thread): `state` saved as RunSave saves, the snapshot it
+    // replaces kept first.
+    SaveOutcome RunRestore(KeyboardState& state);
     // After a restore (window thread): when it was verified, `state` becomes the configuration
     // and keymap.bin; either way what the keyboard was read to hold counts as confirmed.
-    Status FinishRestore(const KeyboardState& state, const Verified& outcome);
+    Status FinishRestore(const KeyboardState& state, const SaveOutcome& outcome);
+
+    // What another program last confirmed the keyboard to hold (history/keyboard.bin), taken as
+    // what it holds; true when that changed what this window believed.
+    bool FollowConfirmedRecord();
 
     // What the configuration holds that the keyboard does not (nothing before the keyboard was
     // read).
@@ -182,10 +189,11 @@ private:
     // The keyboard confirmed `image` with the configuration's records: nothing is pending, and
     // a later write knows what it replaces.
     Status Confirm(const DeviceImage& image);
-    // A snapshot of what the keyboard last confirmed (in this run, else in an earlier one).
-    Status KeepSnapshot(SnapshotReason reason);
-    // With a keyboard open: KeepSnapshot, then `image` written and verified.
-    Verified KeepAndWrite(DeviceImage& image, SnapshotReason reason);
+    // The save's outcome, with why the keyboard could not keep what it took (setKeyboardStateCheck).
+    SaveOutcome CheckKept(SaveOutcome outcome) const;
+    // The keyboard holds `image`, which the configuration's records go with: nothing is pending
+    // (the history already remembers it).
+    void ConfirmInMemory(const DeviceImage& image);
 
     AppFolders m_folders;
     std::shared_ptr<std::atomic<long long>> m_pausedMs;

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -157,6 +158,7 @@ void CVelmoraDlg::Initialise() {
     connect(&m_folderSettle, &QTimer::timeout, this, &CVelmoraDlg::TakeOverFolderChanges);
     connect(&m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this] { m_folderSettle.start(); });
     m_folderWatch.addPath(QString::fromStdString(m_session.folders().data.string()));
+    WatchHistoryFolder();
     // The sliders show the values keymap.bin brought until the keyboard's own arrive.
     SetSlidersFromImage();
     SetUpTray();
@@ -527,6 +529,8 @@ void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
     // A caption-less window has no system menu; the About box is reached from here.
     QMenu menu(this);
     UpdateUndoAction(*menu.addAction(QString(), this, &CVelmoraDlg::Undo));
+    QAction* full = menu.addAction(Tr(text::kWriteEverything), this, [this] { Save(SaveMode::Full); });
+    full->setEnabled(m_session.link().IsOpen());
     menu.addSeparator();
     menu.addAction(Tr(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
     menu.exec(event->globalPos());
@@ -677,7 +681,7 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
     }
 }
 
-void CVelmoraDlg::Save() {
+void CVelmoraDlg::Save(SaveMode mode) {
     SavePlan plan = m_session.PrepareSave();
     Refresh();
     if (!plan.folder) {
@@ -690,10 +694,11 @@ void CVelmoraDlg::Save() {
         return;
     }
     auto toSend = std::make_shared<DeviceImage>(plan.image);
-    auto outcome = std::make_shared<Verified>();
+    auto records = std::make_shared<RecordTable>(m_session.configuration().records);
+    auto outcome = std::make_shared<SaveOutcome>();
     StartTransfer(
-        [this, toSend, outcome] {
-            *outcome = m_session.RunSave(*toSend);
+        [this, toSend, records, outcome, mode] {
+            *outcome = m_session.RunSave(*toSend, *records, mode);
             return outcome->status;
         },
         kSavePauseMs + 5,
@@ -764,7 +769,7 @@ void CVelmoraDlg::Undo() {
         return;
     }
     std::shared_ptr<KeyboardState> state(std::move(loaded.value()));
-    auto outcome = std::make_shared<Verified>();
+    auto outcome = std::make_shared<SaveOutcome>();
     StartTransfer(
         [this, state, outcome] {
             *outcome = m_session.RunRestore(*state);
@@ -782,7 +787,7 @@ void CVelmoraDlg::Undo() {
         });
 }
 
-void CVelmoraDlg::TellWriteFailure(std::string_view caption, std::string_view headline, const Verified& outcome) {
+void CVelmoraDlg::TellWriteFailure(std::string_view caption, std::string_view headline, const SaveOutcome& outcome) {
     if (outcome.differences.empty()) {
         TellFailure(caption, headline, outcome.status);
         return;
@@ -855,12 +860,26 @@ void CVelmoraDlg::OpenWebPage() {
     }
 }
 
+void CVelmoraDlg::WatchHistoryFolder() {
+    // history/ appears with the first save; another program's save changes only files there.
+    const QString history = QString::fromStdString((m_session.folders().data / kHistoryFolderName).string());
+    if (!m_folderWatch.directories().contains(history) && QFileInfo(history).isDir()) {
+        m_folderWatch.addPath(history);
+    }
+}
+
 void CVelmoraDlg::TakeOverFolderChanges() {
     // Not while a dialog or a transfer works on the configuration: they take changes over
     // themselves, and the rest is taken once they are done.
     if (m_busy || QApplication::activeModalWidget() != nullptr) {
         m_folderSettle.start();
         return;
+    }
+    WatchHistoryFolder();
+    // Another program's save changes what the keyboard holds, so what is pending changes too.
+    const bool followed = m_session.FollowConfirmedRecord();
+    if (followed) {
+        Refresh();
     }
     const auto taken = m_session.TakeOverChangesIfFree();
     if (!taken) {

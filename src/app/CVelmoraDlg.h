@@ -120,7 +120,7 @@ private:
     void OpenKeyDialog();
     void OpenMacroManager();
     void OpenProfiles();
-    void Save();
+    void Save(SaveMode mode = SaveMode::Differences);
     void FactoryReset();
     void OpenWebPage();
     void LaunchUpdater();
@@ -138,6 +138,7 @@ private:
     // Another program (solvane-cli) changed keymap.bin or MacroDefine.bin: the window takes
     // the change over and shows it.
     void TakeOverFolderChanges();
+    void WatchHistoryFolder();
     void SetUpTray();
     // The tray's tooltip: the title, then why the keyboard cannot be opened and whether changes
     // are not on the keyboard.
@@ -165,7 +166,7 @@ private:
     // A failure in the interface's language: `headline` (what did not happen), then why.
     void TellFailure(std::string_view caption, std::string_view headline, const Status& failure);
     // A save or an undo that failed: `headline`, then what the keyboard holds otherwise, or why.
-    void TellWriteFailure(std::string_view caption, std::string_view headline, const Verified& outcome);
+    void TellWriteFailure(std::string_view caption, std::string_view headline, const SaveOutcome& outcome);
 
     AppSession& m_session;
     MainWindowServices m_services;

@@ -104,6 +104,9 @@ inline constexpr std::string_view kExitSave = SOLVANE_TR_NOOP("solvane::CVelmora
 inline constexpr std::string_view kExitDiscard = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "不保存");
 inline constexpr std::string_view kExitGoBack = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "返回");
 
+// The context menu's full write: everything sent whatever the keyboard holds.
+inline constexpr std::string_view kWriteEverything = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "全部重新写入键盘");
+
 // Undo, from the window's context menu and the tray menu: the item as the newest snapshot names
 // it, the question (%1 the snapshot's time) and the failures.
 inline constexpr std::string_view kUndoCaption = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "撤销");

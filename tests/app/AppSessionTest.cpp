@@ -39,9 +39,9 @@ protected:
         return session;
     }
 
-    Verified Save(AppSession& session) {
+    SaveOutcome Save(AppSession& session, SaveMode mode = SaveMode::Differences) {
         DeviceImage toSend = session.PrepareSave().image;
-        Verified outcome = session.RunSave(toSend);
+        SaveOutcome outcome = session.RunSave(toSend, session.configuration().records, mode);
         EXPECT_TRUE(session.FinishSave(outcome));
         return outcome;
     }
@@ -219,13 +219,53 @@ TEST_F(AppSessionTest, AVerifiedSaveKeepsWhatTheKeyboardHeldAndLeavesNothingPend
     EXPECT_EQ(session->LoadSnapshot(snapshots[0]).value()->image.keyResponse(), before);
 }
 
+// Other programs send keymap.bin: after a save it holds what the keyboard holds, the lighting and
+// the panel's values included, or their next write would put the old values back.
+TEST_F(AppSessionTest, ASaveGoesIntoKeymapSoOtherProgramsSendWhatTheKeyboardHolds) {
+    auto session = StartAndReadBack();
+    Configuration& c = session->configuration();
+    c.image.setLighting({0x05, 3, 12, 0x00, 1});
+    c.image.setReportRateStep(1);
+    ASSERT_TRUE(Save(*session).ok());
+    DeviceImage saved;
+    RecordTable records{};
+    ASSERT_TRUE(LoadKeymapFile(data / "keymap.bin", KeymapLoadMode::Full, saved, records));
+    EXPECT_EQ(saved.lighting().brightness, 12);
+    EXPECT_EQ(saved.reportRateStep(), 1);
+    EXPECT_TRUE(CompareTransferableFields(saved, AsSent(c.image)).empty());
+}
+
+// `solvane-cli light --brightness 10 --write` while the window runs: once the window follows the
+// record of what the keyboard last confirmed, the CLI's change is no change of the window's.
+TEST_F(AppSessionTest, AnotherProgramsSaveCountsAsWhatTheKeyboardHolds) {
+    auto session = StartAndReadBack();
+    DeviceImage image;
+    auto records = std::make_unique<RecordTable>();
+    ASSERT_TRUE(LoadKeymapFile(data / "keymap.bin", KeymapLoadMode::Full, image, *records));
+    auto lighting = image.lighting();
+    lighting.brightness = 10;
+    image.setLighting(lighting);
+    ASSERT_TRUE(SaveKeymapFile(data / "keymap.bin", image, *records));
+    KeyboardLink cli(keyboard, [](int) {});
+    ASSERT_TRUE(cli.Connect());
+    KeyboardHistory history(data.path());
+    ASSERT_TRUE(SaveToKeyboard(cli, history, image, *records, SnapshotReason::Write).ok());
+
+    ASSERT_TRUE(session->TakeOverChanges());
+    EXPECT_EQ(session->configuration().image.lighting().brightness, 10);
+    EXPECT_TRUE(session->HasPendingChanges());  // as long as only this window's memory counts
+    EXPECT_TRUE(session->FollowConfirmedRecord());
+    EXPECT_FALSE(session->HasPendingChanges());
+    EXPECT_FALSE(session->FollowConfirmedRecord());  // nothing new
+}
+
 TEST_F(AppSessionTest, ASaveTheKeyboardDidNotTakeKeepsTheConfigurationAndShowsWhatIsNotOnIt) {
     auto session = StartAndReadBack();
     Configuration& c = session->configuration();
     c.image.macroBlock(3)[0] = 0x10;
     c.image.setKeyResponse(7);
     keyboard.setCorruptMacroBlock(3);
-    const Verified outcome = Save(*session);
+    const SaveOutcome outcome = Save(*session);
     EXPECT_EQ(outcome.status.code(), ErrorCode::VerificationMismatch);
     EXPECT_EQ(outcome.differences, (std::vector<ImageDifference>{{ImageSection::MacroBlock, 3}}));
     EXPECT_EQ(c.image.macroBlock(3)[0], 0x10);
@@ -251,7 +291,7 @@ TEST_F(AppSessionTest, UndoPutsTheNewestSnapshotBackOnTheKeyboardAndIntoKeymap) 
     auto snapshots = session->Snapshots().value();
     auto restore = session->LoadSnapshot(snapshots.front());
     ASSERT_TRUE(restore);
-    const Verified outcome = session->RunRestore(*restore.value());
+    const SaveOutcome outcome = session->RunRestore(*restore.value());
     ASSERT_TRUE(outcome.ok()) << outcome.status.message();
     EXPECT_TRUE(session->FinishRestore(*restore.value(), outcome));
     EXPECT_EQ(keyboard.flash(), flashBefore);
@@ -298,15 +338,18 @@ TEST_F(AppSessionTest, SaveRefusesAnImageThatWouldLeaveTheKeyboardUnusable) {
 // A save the keyboard took but could not keep (the virtual keyboard's state file on a full
 // disk) is no plain success.
 TEST_F(AppSessionTest, ASaveTheKeyboardCannotKeepIsSaid) {
-    auto session = Start();
+    auto session = StartAndReadBack();
     bool kept = true;
     session->setKeyboardStateCheck([&] {
         return kept ? Status::Ok() : Status{ErrorCode::FileError, "cannot write kb.state: No space left on device"};
     });
+    const RecordTable& records = session->configuration().records;
     DeviceImage image = session->PrepareSave().image;
-    EXPECT_TRUE(session->RunSave(image).ok());
+    image.setKeyResponse(6);
+    EXPECT_TRUE(session->RunSave(image, records, SaveMode::Differences).ok());
     kept = false;
-    const Status status = session->RunSave(image).status;
+    image.setKeyResponse(8);
+    const Status status = session->RunSave(image, records, SaveMode::Differences).status;
     EXPECT_EQ(status.code(), ErrorCode::FileError);
     EXPECT_NE(status.message().find("No space left on device"), std::string::npos);
 }
@@ -351,7 +394,9 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
     std::thread worker([&] {
         switch (GetParam()) {
         case Transfer::ReadBack: session.RunReadBack(job); status = job.status; break;
-        case Transfer::Save: status = session.RunSave(image).status; break;
+        case Transfer::Save:
+            status = session.RunSave(image, session.configuration().records, SaveMode::Differences).status;
+            break;
         case Transfer::FactoryReset: status = session.RunFactoryReset(image); break;
         case Transfer::Arrival: reconnection = session.ReconnectAfterArrival(image); status = reconnection.status; break;
         }

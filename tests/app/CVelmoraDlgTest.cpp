@@ -278,9 +278,9 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     window->ClickAt(950, 620);
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 2u);
-    // Every write is taken; only the read that checks them goes unanswered.
+    // A save reads what the keyboard holds first: that read goes unanswered.
     EXPECT_EQ(asked[1], "保存: 设置未能写入键盘。\n键盘已断开连接。\n"
-                        "the keyboard did not answer the read that checks the write: "
+                        "cannot read what the keyboard holds: "
                         "the keyboard did not answer a command: the virtual keyboard does not answer");
 
     keyboard.setSilent(false);
@@ -778,6 +778,7 @@ TEST_F(MainWindowTest, ASaveTheKeyboardCouldNotKeepIsSaidSo) {
                       FileFailure{FileFailure::Action::Write, FileFailure::Reason::System, state, ENOSPC}};
     });
     QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    session->configuration().image.setKeyResponse(6);  // something to write
     window->ClickAt(950, 620);  // 保存
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 1u);

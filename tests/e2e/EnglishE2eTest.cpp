@@ -78,7 +78,7 @@ TEST(EnglishE2eTest, EveryWindowShowsItsEnglishTexts) {
 
     // The About box, from the context menu of the window's empty part below the keyboard.
     desktop.Click(window + QPoint(570, 540), 3);
-    desktop.Click(window + QPoint(570 + 70, 540 + 34));  // "About Velmora...", after the undo item
+    desktop.Click(window + QPoint(570 + 70, 540 + 56));  // "About Velmora...", after undo and the full write
     QPoint box;
     ASSERT_TRUE(desktop.FindWindow(QStringLiteral("About Velmora"), box)) << desktop.Describe();
     shot("about");
