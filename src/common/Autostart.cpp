@@ -9,19 +9,12 @@
 #include <vector>
 
 #include "common/AtomicFile.h"
+#include "common/Environment.h"
 
 namespace solvane {
 namespace {
 
 constexpr const char* kEntryName = "solvane.desktop";
-
-std::optional<std::string> Environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') {
-        return std::nullopt;
-    }
-    return std::string(value);
-}
 
 // One argument of an Exec line: quoted when it holds anything but plain characters, with the
 // characters that are special inside quotes escaped; '%' doubled, as field codes start with it.
@@ -63,7 +56,7 @@ std::string EntryValue(const std::string& text) {
 }  // namespace
 
 AutostartSources AutostartSourcesFromEnvironment() {
-    return {Environment("XDG_CONFIG_HOME"), Environment("HOME")};
+    return {EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME")};
 }
 
 Result<std::filesystem::path> AutostartEntryPath(const AutostartSources& sources) {

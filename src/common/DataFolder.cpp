@@ -1,7 +1,8 @@
 #include "common/DataFolder.h"
 
-#include <cstdlib>
 #include <system_error>
+
+#include "common/Environment.h"
 
 namespace solvane {
 namespace {
@@ -11,14 +12,6 @@ std::optional<std::string> NonEmpty(const std::optional<std::string>& value) {
         return value;
     }
     return std::nullopt;
-}
-
-std::optional<std::string> Environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(value);
 }
 
 }  // namespace
@@ -43,9 +36,9 @@ Result<std::filesystem::path> ChooseDataFolder(const DataFolderSources& sources)
 
 DataFolderSources DataFolderSourcesFromEnvironment() {
     DataFolderSources sources;
-    sources.solvaneDataDir = Environment("SOLVANE_DATA_DIR");
-    sources.xdgDataHome = Environment("XDG_DATA_HOME");
-    sources.home = Environment("HOME");
+    sources.solvaneDataDir = EnvironmentValue("SOLVANE_DATA_DIR");
+    sources.xdgDataHome = EnvironmentValue("XDG_DATA_HOME");
+    sources.home = EnvironmentValue("HOME");
     return sources;
 }
 

@@ -5,27 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "common/FileNames.h"
+
 namespace solvane {
-
-// A path from UTF-8 text on every platform (the skin's file names are Chinese).
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-
-// ASCII letters compare without case; every other byte must be equal.
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
-
-// The entry of `folder` named `name` ignoring letter case, as the skin's names are spelt
-// inconsistently ("Disable.png" and "disable.png" are one file). An exact match wins.
-std::optional<std::filesystem::path> FindFileIgnoringCase(const std::filesystem::path& folder,
-                                                          std::string_view name);
 
 // The name of an image's picture drawn twice as dense: "main.png" gives "main@2x.png".
 std::string DenseImageName(std::string_view imageName);
-
-// The folder of the program's read-only files (png/, VER.bin, the updater): beside the
-// executable when a png folder is there (build tree, portable copy), else the installed one.
-// When neither has it, the executable's folder, where nothing will be found.
-std::filesystem::path ChooseProgramFolder(const std::filesystem::path& executableFolder,
-                                          const std::filesystem::path& installedFolder);
 
 // The png folder of the program, or one of its sub-folders, that a skinned window draws from.
 // Images with texts in them are drawn once per language: a language other than the program's

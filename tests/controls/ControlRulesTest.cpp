@@ -4,6 +4,7 @@
 #include <array>
 #include <fstream>
 
+#include "common/ProgramFolder.h"
 #include "controls/BitWndState.h"
 #include "controls/BitmapStripLayout.h"
 #include "controls/HotArea.h"
