@@ -660,8 +660,8 @@ void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseM
 }
 
 void CVelmoraDlg::TransferEnded(const Status& status) {
-    m_busy = false;
     m_busyTimer.stop();
+    m_busyExpectedPauseMs = 0;  // the bar goes; the window stays busy for the completion
     unsetCursor();
     const DeviceChangeSchedule::AfterTransfer after = m_deviceChanges.TransferEnded();
     // A device that went away meanwhile, or took the keyboard with it, closes the handle now that
@@ -669,9 +669,12 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
     if (after.closeKeyboard || status.code() == ErrorCode::Disconnected) {
         m_session.Removed();
     }
+    // A completion may ask the user, and a message box runs its own event loop: the window takes
+    // no input until the completion is over, so no second transfer starts inside it.
     if (auto done = std::move(m_transferDone)) {
         done(status);
     }
+    m_busy = false;
     Refresh();
     emit transferFinished();
     if (after.arrival) {

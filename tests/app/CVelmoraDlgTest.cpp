@@ -768,6 +768,33 @@ TEST_F(MainWindowTest, SaveSendsNoImageThatWouldLeaveTheKeyboardUnusable) {
     EXPECT_EQ(keyboard.flash(), before);
 }
 
+// A failure's message box runs an event loop of its own: a click on "保存" meanwhile starts
+// nothing, so no second transfer's outcome is taken for the first one's.
+TEST_F(MainWindowTest, NoTransferStartsWhileACompletionShowsItsMessage) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    keyboard.setSilent(true);
+    int clicks = 0;
+    prompts.whileShowing = [&] {
+        ++clicks;
+        EXPECT_TRUE(window->isBusy());
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(950, 620));  // 保存, while the failure is shown
+    };
+    window->ClickAt(950, 620);
+    WaitForTransfer(finished);
+    prompts.whileShowing = nullptr;
+    // Whatever the click started has ended too.
+    QElapsedTimer waited;
+    waited.start();
+    while (window->isBusy() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
 // What was done and what was not: the keyboard took the settings but could not keep them.
 TEST_F(MainWindowTest, ASaveTheKeyboardCouldNotKeepIsSaidSo) {
     UseVer("Ver: 1.1    ");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     void ShowMessage(std::string_view caption, std::string_view text) override {
         messages.push_back({std::string(caption), std::string(text)});
         asked.push_back(messages.back().caption + ": " + messages.back().text);
+        if (whileShowing) {
+            whileShowing();
+        }
     }
     bool AskOkCancel(std::string_view caption, std::string_view text) override {
         questions.push_back({std::string(caption), std::string(text)});
@@ -52,6 +56,8 @@ public:
     bool answerOk = true;                     // the answer to every question
     std::size_t choice = 0;                   // the button every AskChoice chooses
     std::optional<std::filesystem::path> file;  // what every file dialog chooses; none: cancelled
+    // What the user does while a message is shown (its box runs an event loop of its own).
+    std::function<void()> whileShowing;
 };
 
 }  // namespace solvane::testing
