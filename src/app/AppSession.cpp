@@ -7,6 +7,7 @@
 #include "keys/ApplyAssignment.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
+#include "keys/RecordAgreement.h"
 #include "link/DeviceChange.h"
 #include "link/Sequences.h"
 #include "link/Verification.h"
@@ -101,6 +102,10 @@ void AppSession::TakeOverReadBack(const ReadBackJob& job) {
 ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
     ReadBackOutcome outcome;
     outcome.offerFirmwareUpdate = fromKeyboard && m_link.IsOpen() && FirmwareUpdateOffered();
+    // A key the keyboard does not carry as its record says is no assigned key.
+    if (fromKeyboard && m_readBackRead) {
+        static_cast<void>(DropRecordsTheKeyMapDoesNotCarry(*m_configuration));  // shown by the repaint
+    }
     // What the keyboard holds, before other programs' changes to keymap.bin are taken over: those
     // are not on the keyboard.
     Status remembered = fromKeyboard && m_readBackRead ? Confirm(m_configuration->image) : Status::Ok();

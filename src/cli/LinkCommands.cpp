@@ -13,6 +13,7 @@
 #include "common/AtomicFile.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
+#include "keys/RecordAgreement.h"
 #include "keys/SendableImage.h"
 #include "link/CommandSet.h"
 #include "link/Sequences.h"
@@ -129,6 +130,7 @@ int Read(CliContext& context, std::span<const std::string> arguments) {
     }
     // The fields the keyboard stores are taken over, so the bytes only the file holds survive.
     configuration->image.TakeTransferableFields(readBack);
+    const auto dropped = DropRecordsTheKeyMapDoesNotCarry(*configuration);
     context.BeforeSave();
     if (auto saved = CompleteReadBack(*configuration, *path); !saved) {
         return context.Fail(saved);
@@ -140,7 +142,15 @@ int Read(CliContext& context, std::span<const std::string> arguments) {
     char done[64];
     std::snprintf(done, sizeof done, "read the keyboard (firmware %u.%u) into ", firmware.major,
                   firmware.minor);
-    return Done(context, done + Printable(path->string()) + "\nchanged keys: " + ChangedKeysText(*configuration));
+    std::string droppedText;
+    for (const std::size_t slot : dropped) {
+        droppedText += (droppedText.empty() ? "" : ", ") + SlotText(slot);
+    }
+    if (!droppedText.empty()) {
+        droppedText = "\nassignments the keyboard does not hold, now back to their defaults: " + droppedText;
+    }
+    return Done(context, done + Printable(path->string()) + "\nchanged keys: " + ChangedKeysText(*configuration) +
+                             droppedText);
 }
 
 int Write(CliContext& context, std::span<const std::string> arguments) {

@@ -113,15 +113,60 @@ TEST(CliTest, ReadCreatesKeymapAndKeepsTheBytesOnlyTheFileHolds) {
     for (std::size_t offset : {0u, 10u, 12u, 500u, 791u, 7448u, 7478u, 7479u}) {
         EXPECT_EQ(after.value()[offset], original[offset]) << offset;
     }
-    // The records survive, except that each key slot's default code is repaired.
+    // The records survive, except that each key slot's default code is repaired and a record
+    // whose key the keyboard does not carry as it says goes back to the key's default.
     auto expected = original;
-    for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
-        expected[keymap_file::kRecordsOffset + slot * record::kSize] = KeySlotTable[slot].defaultCode;
+    std::size_t dropped = 0;
+    for (std::size_t slot = 0; slot < record::kCount; ++slot) {
+        const std::size_t at = keymap_file::kRecordsOffset + slot * record::kSize;
+        if (slot < kKeySlotCount) {
+            expected[at] = KeySlotTable[slot].defaultCode;
+        }
+        const bool same = std::equal(expected.begin() + at, expected.begin() + at + record::kSize, after->begin() + at);
+        if (!same && slot < kKeySlotCount) {
+            ++dropped;
+            EXPECT_EQ(after.value()[at + record::kKind], KIND_SINGLE_KEY) << slot;
+            EXPECT_EQ(after.value()[at + record::kKeyCount], 0) << slot;
+            EXPECT_TRUE(std::all_of(after->begin() + at + record::kPath, after->begin() + at + record::kSize,
+                                    [](std::uint8_t b) { return b == 0; }))
+                << slot;
+        } else {
+            EXPECT_TRUE(same) << "record " << slot;
+        }
     }
-    EXPECT_TRUE(std::equal(expected.begin() + keymap_file::kRecordsOffset, expected.end(),
-                           after->begin() + keymap_file::kRecordsOffset));
+    EXPECT_GT(dropped, 0u);
+    EXPECT_NE(outcome.out.find("assignments the keyboard does not hold, now back to their defaults: "),
+              std::string::npos)
+        << outcome.out;
     EXPECT_EQ(after.value()[image::kLedBrightness], 50);  // the keyboard's value
     EXPECT_EQ(after.value()[image::kGameMode], 1);        // the read-back switches game mode on
+}
+
+// An assignment made but never written is not on the keyboard: after a read no command shows it.
+TEST(CliTest, AfterAReadNoKeyIsShownAsAssignedThatTheKeyboardDoesNotCarry) {
+    testing::TempFolder folder;
+    const std::vector<std::string> base{"--data-dir", folder.path().string(), "--simulate=" + (folder / "kb.state").string()};
+    const auto run = [&](std::vector<std::string> words) {
+        words.insert(words.begin(), base.begin(), base.end());
+        return RunCliForTest(words);
+    };
+    ASSERT_EQ(run({"read"}).status, 0);
+    ASSERT_EQ(run({"assign", "F2", "key", "B", "--write"}).status, 0);
+    ASSERT_EQ(run({"assign", "F1", "key", "A"}).status, 0);
+    const auto read = run({"read"});
+    ASSERT_EQ(read.status, 0) << read.err;
+    EXPECT_NE(read.out.find("now back to their defaults: F1\n"), std::string::npos) << read.out;
+    const auto keys = run({"keys"});
+    EXPECT_NE(keys.out.find("F2"), std::string::npos);
+    for (const auto& line : Lines(keys.out)) {
+        if (line.find(" F1 ") != std::string::npos) {
+            EXPECT_NE(line.find("default"), std::string::npos) << line;
+        }
+        if (line.find(" F2 ") != std::string::npos) {
+            EXPECT_NE(line.find("key B"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(run({"status"}).status, 0);
 }
 
 TEST(CliTest, StateFileKeepsWhatWriteSentForTheNextProcess) {
