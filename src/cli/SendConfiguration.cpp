@@ -31,6 +31,9 @@ int SendConfiguration(CliContext& context, Configuration& configuration,
     if (const ImageProblem problem = FindImageProblem(configuration.image); problem != ImageProblem::None) {
         return context.Fail(ImageProblemText(problem));
     }
+    if (Status recordable = KeyboardHistory(keymapPath.parent_path()).CheckWritable(); !recordable) {
+        return context.Fail(recordable.message() + "; nothing was sent to the keyboard");
+    }
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {
         return context.NoKeyboard();
@@ -43,7 +46,9 @@ int SendConfiguration(CliContext& context, Configuration& configuration,
     if (written.held) {
         if (auto remembered = KeyboardHistory(folder).RememberKeyboard(*written.held, configuration.records);
             !remembered) {
-            return context.Fail(remembered);
+            return context.Fail(std::string(written.ok() ? "the keyboard was written and holds what was sent"
+                                                         : "the keyboard was written") +
+                                ", but the history could not record it: " + remembered.message());
         }
     }
     if (!written.ok()) {
