@@ -100,7 +100,8 @@ void AppSession::TakeOverReadBack(const ReadBackJob& job) {
 
 ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
     ReadBackOutcome outcome;
-    outcome.offerFirmwareUpdate = fromKeyboard && m_link.IsOpen() && FirmwareUpdateOffered();
+    // A version that was not read, or read in an answer that was not believed, offers nothing.
+    outcome.offerFirmwareUpdate = fromKeyboard && m_readBackRead && m_link.IsOpen() && FirmwareUpdateOffered();
     // What the keyboard holds, before other programs' changes to keymap.bin are taken over: those
     // are not on the keyboard.
     Status remembered = fromKeyboard && m_readBackRead ? Confirm(m_configuration->image) : Status::Ok();
