@@ -1,6 +1,7 @@
 // A configuration JSON file as someone may hand it to `import`: refused or taken whole, never a
 // crash; what is taken exports and imports again to the same bytes. And any two files, however
-// damaged, export to a document that imports back to the same bytes.
+// damaged, export to a document that imports back to the same bytes or is refused with a reason.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -16,16 +17,34 @@ bool SameFiles(const ConfigurationFiles& a, const ConfigurationFiles& b) {
     return std::memcmp(static_cast<const void*>(&a), static_cast<const void*>(&b), sizeof a) == 0;
 }
 
-// Exported, written out as `export` writes it, read back and imported: the same bytes.
-void RoundTrips(const ConfigurationFiles& files) {
+// A launch path is all its field holds: what an older, longer path left after it is not carried.
+std::unique_ptr<ConfigurationFiles> WithoutBytesAfterPaths(const ConfigurationFiles& files) {
+    auto cleared = std::make_unique<ConfigurationFiles>(files);
+    for (auto& record : cleared->records) {
+        if (IsLaunchKind(record.kind)) {
+            std::fill(std::find(record.path.begin(), record.path.end(), u'\0'), record.path.end(), u'\0');
+        }
+    }
+    return cleared;
+}
+
+// Exported, written out as `export` writes it, read back and imported: the same bytes. Files an
+// import would refuse (values the keyboard cannot hold, what `assign` refuses) may be refused,
+// with the reason, unless `mustImport` (they came from an import themselves).
+void RoundTrips(const ConfigurationFiles& files, bool mustImport) {
     const auto document = ExportConfiguration(files);
     FUZZ_REQUIRE(document.ok(), "every pair of files exports");
     const std::string text = JsonText(document.value());
     const auto parsed = ParseConfigurationText(text);
     FUZZ_REQUIRE(parsed.ok(), "an export is JSON the import takes in");
     auto imported = std::make_unique<ConfigurationFiles>();
-    FUZZ_REQUIRE(ImportConfiguration(parsed.value(), *imported).ok(), "an export imports");
-    FUZZ_REQUIRE(SameFiles(*imported, files), "an export imports to the same bytes");
+    const Status status = ImportConfiguration(parsed.value(), *imported);
+    if (!mustImport && !status.ok()) {
+        FUZZ_REQUIRE(!status.message().empty(), "a refused export says why");
+        return;
+    }
+    FUZZ_REQUIRE(status.ok(), "an imported configuration exports and imports again");
+    FUZZ_REQUIRE(SameFiles(*imported, *WithoutBytesAfterPaths(files)), "an export imports to the same bytes");
 }
 
 }  // namespace
@@ -43,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memset(static_cast<void*>(files.get()), 0xA5, sizeof *files);
         auto before = std::make_unique<ConfigurationFiles>(*files);
         if (ImportConfiguration(parsed.value(), *files).ok()) {
-            RoundTrips(*files);
+            RoundTrips(*files, true);
         } else {
             FUZZ_REQUIRE(SameFiles(*files, *before), "a refused document changes nothing");
         }
@@ -56,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < sizeof *files; ++i) {
             bytes[i] = input[i % input.size()];
         }
-        RoundTrips(*files);
+        RoundTrips(*files, false);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "FuzzSupport.h"
 #include "FuzzedKeyboard.h"
 #include "cli/Cli.h"
+#include "link/ReadChecks.h"
 #include "link/Sequences.h"
 #include "sim/VirtualKeyboard.h"
 
@@ -69,14 +70,20 @@ void RunAndCheck(Sequence sequence, FuzzedKeyboard& keyboard, KeyboardLink& link
     const DeviceImage before = image;
     const Status status = Run(sequence, link, image);
 
-    // A sequence ends at the first failure and says why; it succeeds only when nothing failed.
-    FUZZ_REQUIRE(status.ok() == (keyboard.failures() == 0), "success means every call went through");
+    // A sequence ends at the first failure and says why; it succeeds only when nothing failed,
+    // and a read whose answers the keyboard cannot have given fails although every call went through.
+    FUZZ_REQUIRE(!status.ok() || keyboard.failures() == 0, "success means every call went through");
+    FUZZ_REQUIRE(keyboard.failures() == 0 || !status.ok(), "a failed call fails the sequence");
     FUZZ_REQUIRE(keyboard.callsAfterFailure() == 0, "nothing is tried after a failure");
     FUZZ_REQUIRE(keyboard.timeouts() <= 1, "at most one read time-out is waited for");
     if (!status.ok()) {
         FUZZ_REQUIRE(!status.message().empty(), "a failure says what failed");
-        FUZZ_REQUIRE(status.code() == ErrorCode::Disconnected || status.code() == ErrorCode::Timeout,
-                     "a failure is a lost keyboard or a time-out");
+        const bool unsendable = sequence == Sequence::Write && status.code() == ErrorCode::InvalidArgument &&
+                                !DescribeUnheldValues(AsSent(before)).empty();
+        FUZZ_REQUIRE(status.code() == ErrorCode::Disconnected || status.code() == ErrorCode::Timeout ||
+                         (status.code() == ErrorCode::BadReply && keyboard.failures() == 0) || unsendable,
+                     "a failure is a lost keyboard, a time-out, an answer that cannot be the keyboard's or an "
+                     "image it cannot hold");
     }
     // It waits no longer than on a good keyboard: its pauses are the good run's, cut short.
     const auto& nominal = Nominal(sequence);

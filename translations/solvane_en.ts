@@ -788,6 +788,12 @@ Install the udev rule 70-solvane.rules (see the README), then unplug and replug 
 </translation>
     </message>
     <message>
+        <source>键盘的回答不可能是它保存的设置，读取的内容未被采用，现有设置保持不变。
+</source>
+        <translation>The keyboard&apos;s answer cannot be the settings it holds: nothing of what was read was taken, and the settings stay as they were.
+</translation>
+    </message>
+    <message>
         <source>宏管理</source>
         <translation>Macro Manager</translation>
     </message>

@@ -101,7 +101,8 @@ void AppSession::TakeOverReadBack(const ReadBackJob& job) {
 
 ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
     ReadBackOutcome outcome;
-    outcome.offerFirmwareUpdate = fromKeyboard && m_link.IsOpen() && FirmwareUpdateOffered();
+    // A version that was not read, or read in an answer that was not believed, offers nothing.
+    outcome.offerFirmwareUpdate = fromKeyboard && m_readBackRead && m_link.IsOpen() && FirmwareUpdateOffered();
     // A key the keyboard does not carry as its record says is no assigned key.
     if (fromKeyboard && m_readBackRead) {
         static_cast<void>(DropRecordsTheKeyMapDoesNotCarry(*m_configuration));  // shown by the repaint

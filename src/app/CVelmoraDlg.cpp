@@ -177,6 +177,7 @@ void CVelmoraDlg::Initialise() {
             [this, job](const Status&) {
                 m_session.TakeOverReadBack(*job);
                 SendWindowMessage(this, WM_READBACK_DONE, 0, 0);
+                TellIfAnswerRefused(job->status);
             });
     }
     if (m_services.keyMonitor != nullptr) {
@@ -208,11 +209,16 @@ void CVelmoraDlg::SetUpTray() {
     UpdateUndoAction(*undo);
     QAction* autostart = m_trayMenu->addAction(Tr(text::kStartAtLogin));
     autostart->setCheckable(true);
-    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, autostart] {
+    const auto showAutostart = [this, autostart] {
         const auto entry = AutostartEntry();
         autostart->setChecked(entry && AutostartEnabled(entry.value()));
+    };
+    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, showAutostart);
+    // The check mark follows what the entry is once the change was tried, done or not.
+    connect(autostart, &QAction::triggered, this, [this, showAutostart](bool on) {
+        SetAutostart(on);
+        showAutostart();
     });
-    connect(autostart, &QAction::triggered, this, &CVelmoraDlg::SetAutostart);
     m_trayMenu->addAction(Tr(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -340,6 +346,12 @@ void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
 
 void CVelmoraDlg::TellTranslated(std::string_view caption, const QString& message) {
     m_services.prompts.ShowMessage(Tr(caption).toStdString(), message.toStdString());
+}
+
+void CVelmoraDlg::TellIfAnswerRefused(const Status& read) {
+    if (read.code() == ErrorCode::BadReply) {
+        TellFailure(text::kTitle, text::kKeyboardAnswerRefused, read);
+    }
 }
 
 void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
@@ -930,6 +942,7 @@ void CVelmoraDlg::OnArrivalSettled() {
             m_session.TakeOverArrival(*reconnection, *readBack);
             if (reconnection->outcome != ArrivalOutcome::Reconnected) {
                 TellIfKeyboardDenied();
+                TellIfAnswerRefused(reconnection->status);
                 return;
             }
             SetSlidersFromImage();

@@ -165,6 +165,8 @@ private:
     void TellTranslated(std::string_view caption, const QString& message);
     // A failure in the interface's language: `headline` (what did not happen), then why.
     void TellFailure(std::string_view caption, std::string_view headline, const Status& failure);
+    // Says that a read of the keyboard was not believed, when `read` failed for that reason.
+    void TellIfAnswerRefused(const Status& read);
     // A save or an undo that failed: `headline`, then what the keyboard holds otherwise, or why.
     void TellWriteFailure(std::string_view caption, std::string_view headline, const SaveOutcome& outcome);
 

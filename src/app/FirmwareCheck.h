@@ -20,8 +20,8 @@ inline constexpr std::size_t kMinorDigit = 7;
 // The firmware updater, a program of its own in the program folder.
 inline constexpr const char* kUpdaterFileName = "Solvane_Update";
 
-// The expected version from VER.bin's bytes; digits below '0' wrap around as unsigned bytes.
-// A file too short to hold a digit gives 0 for it.
+// The expected version from VER.bin's bytes. A file too short to hold a digit gives 0 for it; a
+// byte that is no digit gives (0, 0), no version, which offers no update.
 FirmwareVersion DriverVersionFromBytes(std::span<const std::uint8_t> bytes);
 
 // (0, 0) when the file is missing or unreadable.

@@ -72,6 +72,9 @@ inline constexpr std::string_view kUnusableImageRecovery =
 inline constexpr std::string_view kKeyNotSaved = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "按键设置未能保存。\n");
 inline constexpr std::string_view kMacrosNotSaved = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "宏未能保存。\n");
 inline constexpr std::string_view kKeymapNotSaved = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "设置未能保存到 keymap.bin。\n");
+// A read of the keyboard whose answer cannot be what a keyboard holds: nothing of it was kept.
+inline constexpr std::string_view kKeyboardAnswerRefused = SOLVANE_TR_NOOP(
+    "solvane::CVelmoraDlg", "键盘的回答不可能是它保存的设置，读取的内容未被采用，现有设置保持不变。\n");
 inline constexpr std::string_view kFirmwareCaption = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "固件更新");
 inline constexpr std::string_view kOfferFirmwareUpdate =
     SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "检测到键盘版本与Driver的版本不匹配，是否进行更新？");

@@ -48,10 +48,27 @@ void PrintUsage(std::ostream& out, const std::vector<CliCommand>& commands) {
            "found something (status: keymap.bin differs; firmware: an update is offered).\n";
 }
 
+// The command line as given, run; its output not yet known to have reached its reader.
+int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
+                   const CliEnvironment& environment);
+
 }  // namespace
 
 int RunCli(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
            const CliEnvironment& environment) {
+    const int status = RunCommandLine(arguments, out, err, environment);
+    // Output that never arrived (a full disk, a closed output) is what was asked for, lost.
+    if (!out.flush()) {
+        err << "solvane-cli: the output could not be written: standard output is full or closed\n";
+        return status == kExitOk ? kExitFailure : status;
+    }
+    return status;
+}
+
+namespace {
+
+int RunCommandLine(std::span<const std::string> arguments, std::ostream& out, std::ostream& err,
+                   const CliEnvironment& environment) {
     const auto commands = AllCommands();
     GlobalOptions options;
     bool help = false;
@@ -134,5 +151,7 @@ int RunCli(std::span<const std::string> arguments, std::ostream& out, std::ostre
     CliContext context(options, environment, out, err);
     return command->run(context, commandArguments);
 }
+
+}  // namespace
 
 }  // namespace solvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyMapEntry.h"
 #include "keys/KeymapFile.h"
+#include "link/ReadChecks.h"
 #include "macros/MacroBlock.h"
 #include "macros/MacroEvents.h"
 #include "macros/MacroFile.h"
@@ -209,6 +211,9 @@ void ReadAssignment(const json& value, const std::string& field, std::size_t mac
         for (std::size_t i = 0; i < keys.size(); ++i) {
             key.keys.push_back(KeyAt(keys[i], field + ".keys[" + std::to_string(i) + "]"));
         }
+        if (const auto twice = RepeatedKey(key.keys)) {
+            Refuse(field + ".keys", "a combination names each key once: " + KeyJsonName(*twice) + " is named twice");
+        }
     } else if (type == "macro") {
         OnlyMembers(value, field, {"type", "macro"});
         const auto number = NumberAt(Member(value, field, "macro"), field + ".macro", 0, 0xFF);
@@ -240,6 +245,9 @@ void ReadAssignment(const json& value, const std::string& field, std::size_t mac
         OnlyMembers(value, field, {"type", "path"});
         key.kind = static_cast<std::uint8_t>(KIND_PLAY_SOUND + (launch - kLaunchTypes.begin()));
         key.path = TextAt(Member(value, field, "path"), field + ".path", kAssignmentPathMaxLength);
+        if (const auto problem = LaunchPathProblem(key.path); !problem.empty()) {
+            Refuse(field + ".path", problem);
+        }
     }
 }
 
@@ -556,7 +564,8 @@ json AssignmentJson(const KeyAssignment& record, std::size_t macroCount) {
         case KIND_SINGLE_KEY:
             return record.keyCount == 1 && keysGiven ? json{{"type", "key"}, {"keys", keysOf(1)}} : byDefault;
         case KIND_COMBINATION:
-            return record.keyCount >= 2 && record.keyCount <= kMaxKeysPerAssignment && keysGiven
+            return record.keyCount >= 2 && record.keyCount <= kMaxKeysPerAssignment && keysGiven &&
+                           !RepeatedKey(std::span(record.keys).first(record.keyCount))
                        ? json{{"type", "combo"}, {"keys", keysOf(record.keyCount)}}
                        : byDefault;
         case KIND_MACRO: {
@@ -572,9 +581,9 @@ json AssignmentJson(const KeyAssignment& record, std::size_t macroCount) {
                                        : byDefault;
         }
         default:
-            if (IsLaunchKind(record.kind)) {
-                return {{"type", kLaunchTypes[record.kind - KIND_PLAY_SOUND]},
-                        {"path", Utf16ToUtf8(RecordPath(record).substr(0, kAssignmentPathMaxLength))}};
+            if (const auto path = RecordPath(record).substr(0, kAssignmentPathMaxLength);
+                IsLaunchKind(record.kind) && LaunchPathProblem(path).empty()) {
+                return {{"type", kLaunchTypes[record.kind - KIND_PLAY_SOUND]}, {"path", Utf16ToUtf8(path)}};
             }
             return byDefault;
     }
@@ -633,6 +642,63 @@ json Fields(const ConfigurationFiles& files) {
             {"macros", std::move(macros)}};
 }
 
+// Follows the parser through the document to find the first member an object names twice (the
+// parser would keep the last silently), and where it is ("keys[3].assign.type").
+struct MemberNames {
+    struct Level {
+        bool isArray = false;
+        std::size_t items = 0;  // arrays: items begun so far
+        std::string member;     // objects: the member being read
+        std::set<std::string> seen;
+    };
+    std::vector<Level> levels;
+    std::optional<std::string> twice;
+
+    std::string Where() const {
+        std::string where;
+        for (const auto& level : levels) {
+            if (level.isArray) {
+                where += "[" + std::to_string(level.items == 0 ? 0 : level.items - 1) + "]";
+            } else if (!level.member.empty()) {
+                where += (where.empty() ? "" : ".") + level.member;
+            }
+        }
+        return where;
+    }
+    void ItemBegins() {
+        if (!levels.empty() && levels.back().isArray) {
+            ++levels.back().items;
+        }
+    }
+    void Take(json::parse_event_t event, const json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                ItemBegins();
+                levels.push_back({event == json::parse_event_t::array_start, 0, {}, {}});
+                break;
+            case json::parse_event_t::object_end:
+            case json::parse_event_t::array_end:
+                if (!levels.empty()) {
+                    levels.pop_back();
+                }
+                break;
+            case json::parse_event_t::key:
+                if (!levels.empty()) {
+                    Level& object = levels.back();
+                    object.member = parsed.get<std::string>();
+                    if (!object.seen.insert(object.member).second && !twice) {
+                        twice = Where();
+                    }
+                }
+                break;
+            case json::parse_event_t::value:
+                ItemBegins();
+                break;
+        }
+    }
+};
+
 // Nesting depth of a JSON text, strings aside; stops counting once past `most`.
 bool NestedDeeperThan(std::string_view text, std::size_t most) {
     std::size_t depth = 0;
@@ -656,6 +722,71 @@ bool NestedDeeperThan(std::string_view text, std::size_t most) {
         }
     }
     return false;
+}
+
+// Where the other bytes disagree with what the document's fields say, the fields win: an edited
+// field is never spliced with, or overruled by, the bytes of what it replaced. A key's fields
+// say its record's kind and meaning and its key map entry too, so the key map holds what they say.
+void LetFieldsWin(const ConfigurationFiles& made, ConfigurationFiles& combined) {
+    const json want = Fields(made);
+    const json have = Fields(combined);
+    struct SingleValue {
+        const char* group;  // nullptr for a member of the document itself
+        const char* name;
+        std::size_t offset;
+    };
+    constexpr SingleValue kValues[] = {
+        {"lighting", "effect", image::kLedEffect},        {"lighting", "speed", image::kLedSpeed},
+        {"lighting", "brightness", image::kLedBrightness}, {"lighting", "direction", image::kLedDirection},
+        {"lighting", "aux", image::kLightingAux},          {nullptr, "gameMode", image::kGameMode},
+        {nullptr, "winLock", image::kWinLockOn},           {nullptr, "keyResponseMs", image::kKeyResponse},
+        {nullptr, "reportRateHz", image::kReportRateStep},
+    };
+    for (const auto& value : kValues) {
+        const json& wanted = value.group ? want.at(value.group).at(value.name) : want.at(value.name);
+        const json& had = value.group ? have.at(value.group).at(value.name) : have.at(value.name);
+        if (wanted != had) {
+            combined.image.at(value.offset) = made.image.at(value.offset);
+        }
+    }
+    std::size_t listed = 0;
+    for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
+        if (!HasKeyOnPicture(slot)) {
+            continue;
+        }
+        const json& wanted = want.at("keys").at(listed);
+        const json& had = have.at("keys").at(listed);
+        ++listed;
+        const std::size_t entry = KeySlotTable[slot].entry();
+        const KeyMapEntry madeEntry = ReadKeyMapEntry(made.image.keyMapBlock(), entry);
+        if (wanted.at("assign") != had.at("assign") || made.records[slot].kind != combined.records[slot].kind ||
+            ReadKeyMapEntry(combined.image.keyMapBlock(), entry) != madeEntry) {
+            combined.records[slot] = made.records[slot];
+            WriteKeyMapEntry(combined.image.keyMapBlock(), entry, madeEntry);
+        }
+        if (wanted.at("enabled") != had.at("enabled")) {
+            SetKeyEnabled(combined.image, slot, IsKeyEnabled(made.image, slot));
+        }
+        // A launch path is all its field holds: what an older, longer path left after it goes.
+        if (auto& path = combined.records[slot].path; IsLaunchKind(combined.records[slot].kind)) {
+            std::fill(std::find(path.begin(), path.end(), u'\0'), path.end(), u'\0');
+        }
+    }
+    const json& wantedMacros = want.at("macros");
+    const json& hadMacros = have.at("macros");
+    for (std::size_t n = 0; n < macro_record::kCount; ++n) {
+        const json wanted = n < wantedMacros.size() ? wantedMacros[n] : json();
+        const json had = n < hadMacros.size() ? hadMacros[n] : json();
+        if (wanted != had) {
+            combined.macros[n] = made.macros[n];
+            if (n < image::kMacroBlockCount) {
+                std::ranges::copy(made.image.macroBlock(n), combined.image.macroBlock(n).begin());
+            }
+        }
+    }
+    if (const auto unheld = DescribeUnheldValues(combined.image); !unheld.empty()) {
+        Refuse("otherBytes", "they give the keyboard what it cannot hold: " + unheld);
+    }
 }
 
 }  // namespace
@@ -683,8 +814,10 @@ Status ImportConfiguration(const json& document, ConfigurationFiles& files) {
         const Settings settings = ReadSettings(document);
         auto made = std::make_unique<ConfigurationFiles>();
         EncodeSettings(settings, *made);
-        ApplyOtherBytes(document, *made);
-        files = *made;
+        auto combined = std::make_unique<ConfigurationFiles>(*made);
+        ApplyOtherBytes(document, *combined);
+        LetFieldsWin(*made, *combined);
+        files = *combined;
         return Status::Ok();
     } catch (const Refusal& refusal) {
         return {ErrorCode::InvalidArgument, refusal.message};
@@ -703,7 +836,15 @@ Result<json> ParseConfigurationText(std::string_view text) {
                       "nested deeper than any configuration (" + std::to_string(kMaxDepth) + " levels)"};
     }
     try {
-        return json::parse(text);
+        MemberNames names;
+        json document = json::parse(text, [&names](int, json::parse_event_t event, json& parsed) {
+            names.Take(event, parsed);
+            return true;
+        });
+        if (names.twice) {
+            return Status{ErrorCode::InvalidArgument, *names.twice + ": given twice; a field is given once"};
+        }
+        return document;
     } catch (const json::parse_error& error) {
         std::string what = error.what();
         // "[json.exception.parse_error.101] parse error at line 1, ..." without the library's tag.

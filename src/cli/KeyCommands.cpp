@@ -10,6 +10,7 @@
 #include "cli/JsonText.h"
 #include "cli/KeyText.h"
 #include "cli/SendConfiguration.h"
+#include "cli/TerminalText.h"
 #include "common/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/ApplyAssignment.h"
@@ -143,12 +144,10 @@ int FillKeys(CliContext& context, std::span<const std::string> words, std::uint8
         if (!key) {
             return context.UsageError("unknown key " + words[i]);
         }
-        // Pressing one key twice at once is no combination the keyboard could send.
-        if (std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), *key) !=
-            keys.begin() + static_cast<std::ptrdiff_t>(i)) {
+        keys[i] = *key;
+        if (RepeatedKey(std::span(keys).first(i + 1))) {
             return context.UsageError("a combination names each key once: " + words[i] + " is named twice");
         }
-        keys[i] = *key;
     }
     CaptureKeys(draft, kind, std::span(keys).first(words.size()));
     return kExitOk;
@@ -208,6 +207,9 @@ int FillLaunch(CliContext& context, std::span<const std::string> words, std::uin
     std::u16string text = Utf8ToUtf16(path.string());
     if (Utf16ToUtf8(text) != path.string()) {
         return context.Fail("the path is not valid UTF-8: " + words[0]);
+    }
+    if (const auto problem = LaunchPathProblem(text); !problem.empty()) {
+        return context.Fail(problem + ": " + Printable(words[0]));
     }
     draft.kind = kind;
     draft.TargetPath = std::move(text);

@@ -95,6 +95,10 @@ bool CheckKeymapCanBeSaved(CliContext& context, std::string_view nothingDone) {
         context.Fail(replaceable.message() + "; " + std::string(nothingDone));
         return false;
     }
+    if (Status recordable = KeyboardHistory(path->parent_path()).CheckWritable(); !recordable) {
+        context.Fail(recordable.message() + "; " + std::string(nothingDone));
+        return false;
+    }
     return true;
 }
 
@@ -116,7 +120,7 @@ int Read(CliContext& context, std::span<const std::string> arguments) {
         return context.Fail(status);
     }
     link->setFirmwareVersion(firmware);
-    if (auto status = GetLighting(*link, readBack); !status) {
+    if (auto status = ReadLighting(*link, readBack); !status) {
         return context.Fail(status);
     }
     const auto lock = context.LockDataFolder();
@@ -137,7 +141,8 @@ int Read(CliContext& context, std::span<const std::string> arguments) {
     }
     KeyboardHistory history(path->parent_path());
     if (auto remembered = history.RememberKeyboard(configuration->image, configuration->records); !remembered) {
-        return context.Fail(remembered);
+        return context.Fail("keymap.bin holds what was read, but the history could not record it: " +
+                            remembered.message());
     }
     char done[64];
     std::snprintf(done, sizeof done, "read the keyboard (firmware %u.%u) into ", firmware.major,

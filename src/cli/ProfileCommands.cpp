@@ -2,6 +2,8 @@
 // line, through the same rules as the profile manager, with the dialogs answered by the options.
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <utility>
 #include <ostream>
 
 #include "cli/CliContext.h"
@@ -13,6 +15,7 @@
 #include "keys/KeymapFile.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileManager.h"
+#include "profiles/ProfileMessages.h"
 #include "profiles/ProfileNames.h"
 
 namespace solvane {
@@ -80,6 +83,39 @@ std::optional<ProfileArguments> ParseArguments(CliContext& context, const Subcom
         return std::nullopt;
     }
     return parsed;
+}
+
+// The profile manager words its refusals for the window, in Chinese; the command line speaks
+// English. A message of another kind (a file's failure) is English already.
+std::string InEnglish(const std::string& message) {
+    namespace t = profile_text;
+    static constexpr std::pair<std::string_view, std::string_view> kEnglish[] = {
+        {t::kTooManyProfiles, "there is no room for another profile: six profiles are kept at most"},
+        {t::kSelectToCopy, "no profile is given to copy"},
+        {t::kSelectToSave, "no profile is given to save into"},
+        {t::kSelectToLoad, "no profile is given to load into"},
+        {t::kKeepOneProfile, "the last profile is kept: at least one profile must stay"},
+        {t::kSelectToDelete, "no profile is given to delete"},
+        {t::kInvalidName, "invalid profile name: a name cannot be empty, \".\" or \"..\", nor contain \"/\", \"\\\" or "
+                          "control characters"},
+        {t::kNameTooLong, "the profile name is too long to be saved"},
+        {t::kNotAProfile, "the file is not a profile (a profile is 7480 or 204340 bytes long)"},
+        {t::kCannotRead, "the file cannot be read"},
+        {t::kCannotWrite, "the profile cannot be written"},
+        {t::kCannotDelete, "the profile cannot be deleted"},
+        {t::kFail, "the profile could not be renamed"},
+    };
+    for (const auto& [chinese, english] : kEnglish) {
+        if (message == chinese) {
+            return std::string(english);
+        }
+    }
+    return message;
+}
+
+// A failure of the profile manager as the command line says it.
+int FailInEnglish(CliContext& context, const Status& failure) {
+    return failure.file() ? context.Fail(failure) : context.Fail(InEnglish(failure.message()));
 }
 
 // Names in `after` that `before` did not hold.
@@ -175,7 +211,7 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
         }
     }
     if (!outcome) {
-        return context.Fail(outcome);
+        return FailInEnglish(context, outcome);
     }
     if (!keymapSaved) {
         return context.Fail(keymapSaved);

@@ -6,6 +6,7 @@
 #include "cli/ImageDifferenceText.h"
 #include "cli/JsonText.h"
 #include "cli/TerminalText.h"
+#include "link/Sequences.h"
 
 namespace solvane {
 
@@ -59,6 +60,12 @@ int SendConfiguration(CliContext& context, Configuration& configuration, const s
                       SaveMode mode) {
     if (const ImageProblem problem = FindImageProblem(configuration.image); problem != ImageProblem::None) {
         return context.Fail(ImageProblemText(problem));
+    }
+    if (Status holdable = CheckSendable(configuration.image); !holdable) {
+        return context.Fail(holdable.message() + "; run `solvane-cli read` to take the keyboard's own settings again");
+    }
+    if (Status recordable = KeyboardHistory(keymapPath.parent_path()).CheckWritable(); !recordable) {
+        return context.Fail(recordable.message() + "; nothing was sent to the keyboard");
     }
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {

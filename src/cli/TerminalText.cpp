@@ -41,10 +41,28 @@ std::size_t DecodeUtf8(std::string_view text, char32_t& codePoint) {
     return codePoint < lowest || codePoint > 0x10FFFF || surrogate ? 0 : length;
 }
 
-// Marks that reorder or hide what follows them on the screen.
-bool IsDirectionMark(char32_t c) {
-    return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) ||
-           c == 0x061C;
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Characters a terminal shows as nothing, or that reorder or break what follows: direction marks,
+// zero-width spaces and joiners, the byte order mark, line and paragraph separators, fillers,
+// variation selectors and tags. A name holding one looks like another name.
+constexpr CodeRange kHiddenOnScreen[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},   {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool IsHiddenOnScreen(char32_t c) {
+    for (const auto& range : kHiddenOnScreen) {
+        if (c >= range.first && c <= range.last) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void AppendEscape(std::string& out, const char* format, unsigned value) {
@@ -86,8 +104,8 @@ std::string Printable(std::string_view text) {
         if (length == 0) {
             AppendEscape(out, "\\x%02x", byte);
             ++i;
-        } else if ((codePoint >= 0x80 && codePoint <= 0x9F) || IsDirectionMark(codePoint)) {
-            AppendEscape(out, "\\u%04x", static_cast<unsigned>(codePoint));
+        } else if ((codePoint >= 0x80 && codePoint <= 0x9F) || IsHiddenOnScreen(codePoint)) {
+            AppendEscape(out, codePoint > 0xFFFF ? "\\U%08x" : "\\u%04x", static_cast<unsigned>(codePoint));
             i += length;
         } else {
             out.append(text.substr(i, length));

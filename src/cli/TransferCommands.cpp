@@ -2,6 +2,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <ostream>
 
 #include "cli/CliContext.h"
@@ -16,12 +17,32 @@
 namespace solvane {
 namespace {
 
+// What an export begins with: a JSON object whose first member names the format.
+bool IsConfigurationExport(std::uintmax_t, std::span<const std::uint8_t> head) {
+    const std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
+    const auto start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos || text[start] != '{') {
+        return false;
+    }
+    const auto format = text.find("\"format\"", start);
+    return format != std::string_view::npos &&
+           text.find("\"" + std::string(kConfigurationFormat) + "\"", format) != std::string_view::npos &&
+           text.substr(start + 1, format - start - 1).find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 int Export(CliContext& context, std::span<const std::string> arguments) {
     if (arguments.size() != 1) {
         return context.UsageError(arguments.empty() ? "export needs a FILE.json (- for standard output)"
                                                     : "unexpected argument " + arguments[1]);
     }
     const std::string& target = arguments[0];
+    // Before anything is read: the target is new or an earlier export, never a file of another kind.
+    if (target != "-") {
+        if (auto replaceable = CheckReplaceableOwnFile(target, IsConfigurationExport, "an earlier export");
+            !replaceable) {
+            return context.Fail(replaceable.message() + "; nothing was exported");
+        }
+    }
     auto files = std::make_unique<ConfigurationFiles>();
     {
         // Both files as one program left them, not one before and one after another's change.

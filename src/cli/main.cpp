@@ -1,3 +1,6 @@
+#include <fcntl.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -10,6 +13,13 @@
 #include "platform/HidapiTransport.h"
 
 int main(int argc, char** argv) {
+    // A closed standard stream would be taken by the next file opened, and output would land in
+    // it; a descriptor that refuses writes makes the failure show instead.
+    for (const int fd : {0, 1, 2}) {
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            static_cast<void>(::open("/dev/null", O_RDONLY));  // takes `fd`, the lowest free
+        }
+    }
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     solvane::CliEnvironment environment;
     environment.dataFolder = solvane::DataFolderSourcesFromEnvironment();

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <system_error>
@@ -76,21 +77,38 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::file
     }
 }
 
-}  // namespace
+// Links followed at most, as the kernel does before it gives up with ELOOP.
+constexpr int kMostLinks = 40;
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    return WriteFileAtomically(path, bytes, &::fsync);
+// The permission bits of the regular file at `path`, if there is one.
+std::optional<mode_t> ModeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return info.st_mode & 07777;
 }
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                           FlushToDisk flush) {
-    if (Status replaceable = CheckReplaceable(path); !replaceable) {
+enum class Existing { Replace, Keep };
+
+Status WriteTargetAtomically(const std::filesystem::path& named, std::span<const std::uint8_t> bytes,
+                             FlushToDisk flush, std::optional<mode_t> newFileMode,
+                             Existing existing = Existing::Replace) {
+    if (Status replaceable = CheckReplaceable(named); !replaceable) {
         return replaceable;
     }
+    const auto path = WriteTarget(named);
+    const auto mode = ModeOf(path);
     const auto temporary = TemporarySibling(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         return SystemFileFailure(path, Action::Write, errno);
+    }
+    if (const auto wanted = mode ? mode : newFileMode; wanted && ::fchmod(fd, *wanted) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return SystemFileFailure(path, Action::Write, error);
     }
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -113,10 +131,15 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
         ::unlink(temporary.c_str());
         return SystemFileFailure(path, Action::Write, flushError != 0 ? flushError : closeError);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    // A second name for the written file fails where one exists already; a rename would replace it.
+    const bool placed = existing == Existing::Replace ? ::rename(temporary.c_str(), path.c_str()) == 0
+                                                      : ::link(temporary.c_str(), path.c_str()) == 0;
+    if (!placed || existing == Existing::Keep) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        return SystemFileFailure(path, Action::Replace, error);
+        if (!placed) {
+            return SystemFileFailure(path, existing == Existing::Replace ? Action::Replace : Action::Write, error);
+        }
     }
     // Make the rename itself durable.
     const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
@@ -127,6 +150,43 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::span<const st
     }
     RemoveStaleTemporaries(folder, path);
     return Status::Ok();
+}
+
+}  // namespace
+
+std::filesystem::path WriteTarget(const std::filesystem::path& path) {
+    std::filesystem::path current = path;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error)) || error) {
+            return current;
+        }
+        const auto next = std::filesystem::read_symlink(current, error);
+        if (error) {
+            return current;
+        }
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current;  // a loop: the write fails there with the system's own reason
+}
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    return WriteTargetAtomically(path, bytes, &::fsync, std::nullopt);
+}
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                           FlushToDisk flush) {
+    return WriteTargetAtomically(path, bytes, flush, std::nullopt);
+}
+
+Status WriteFileAtomicallyLike(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                               const std::filesystem::path& modeOf) {
+    return WriteTargetAtomically(path, bytes, &::fsync, ModeOf(modeOf));
+}
+
+Status CreateFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                            const std::filesystem::path& modeOf) {
+    return WriteTargetAtomically(path, bytes, &::fsync, ModeOf(modeOf), Existing::Keep);
 }
 
 Result<std::vector<std::uint8_t>> ReadFileBounded(const std::filesystem::path& path,

@@ -25,7 +25,19 @@ Status NotRegularFileFailure(const std::filesystem::path& path, FileFailure::Act
 // Writes `bytes` to a temporary file beside `path`, flushes it to disk and renames it over
 // `path`, so a crash or a full disk leaves either the old or the new file, never a mix.
 // Temporary files that crashed saves of `path` left behind are removed after a save succeeds.
+// A symbolic link at `path` (or a chain of them) is kept: the file it leads to is replaced, the
+// same way, beside itself. A replaced file keeps its mode; a new one gets 0644 less the umask.
 Status WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// The same, but a new file takes the mode of `modeOf` when that file exists (snapshots and
+// profiles as private as the data file they copy).
+Status WriteFileAtomicallyLike(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                               const std::filesystem::path& modeOf);
+// The same, but a file already at `path` is never replaced: that fails with EEXIST as the
+// failure's systemError, and nothing changes.
+Status CreateFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                            const std::filesystem::path& modeOf);
+// The file a save of `path` replaces: `path`, or where the symbolic links there lead.
+std::filesystem::path WriteTarget(const std::filesystem::path& path);
 
 // The call that flushes a written descriptor to disk (fsync); returns 0 or -1 with errno set.
 using FlushToDisk = int (*)(int fd);
@@ -43,8 +55,8 @@ Result<std::vector<std::uint8_t>> ReadFileBounded(const std::filesystem::path& p
 Result<std::optional<std::vector<std::uint8_t>>> ReadFileIfPresent(const std::filesystem::path& path,
                                                                     std::size_t maxBytes);
 
-// Whether a save may replace what is at `path`: nothing, a regular file, or a link to one (the
-// link is replaced, never written through). Anything else (a FIFO, a device, a folder) is
+// Whether a save may replace what is at `path`: nothing, a regular file, or a link to one or to
+// nothing. Anything else (a FIFO, a device, a folder) is
 // refused with a message naming it. WriteFileAtomically asks this itself.
 Status CheckReplaceable(const std::filesystem::path& path);
 

@@ -108,7 +108,7 @@ Status DisableAutostart(const std::filesystem::path& entry) {
 
 bool AutostartEnabled(const std::filesystem::path& entry) {
     struct stat info {};
-    return ::lstat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(entry.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace solvane

@@ -24,13 +24,14 @@ Result<std::filesystem::path> AutostartEntryPath(const AutostartSources& sources
 // The entry's text: starts `program` hidden in the tray (--minimized).
 std::string AutostartEntryText(const std::filesystem::path& program);
 
-// Writes the entry (creating its folder) atomically; a link in its place is replaced, never
-// written through, and anything else that is not a regular file is refused.
+// Writes the entry (creating its folder) atomically; a link in its place (an entry kept with
+// the dotfiles) is kept and the file it leads to written, and anything else that is not a
+// regular file is refused.
 Status EnableAutostart(const std::filesystem::path& entry, const std::filesystem::path& program);
 // Removes the entry (a link in its place is removed, not what it points to); no entry is no
 // failure. Anything other than a regular file or a link is refused.
 Status DisableAutostart(const std::filesystem::path& entry);
-// Whether the entry is there as a regular file.
+// Whether the entry is there as a regular file, or as a link to one.
 bool AutostartEnabled(const std::filesystem::path& entry);
 
 }  // namespace solvane

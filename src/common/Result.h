@@ -19,6 +19,7 @@ enum class ErrorCode {
     FileError,        // a file could not be read or written
     InvalidArgument,  // the caller asked for something malformed
     VerificationMismatch,  // the keyboard holds something other than what was written
+    BadReply,         // the keyboard answered something it cannot hold
     Failed,           // anything else, with the platform's reason in the message
 };
 

@@ -20,6 +20,29 @@ Status SetRecordPath(KeyAssignment& record, std::u16string_view path) {
     return Status::Ok();
 }
 
+std::string LaunchPathProblem(std::u16string_view path) {
+    if (path.empty()) {
+        return "the path is empty";
+    }
+    if (path.front() != u'/') {
+        return "the path is not absolute (it must start with /)";
+    }
+    if (std::ranges::any_of(path, [](char16_t c) { return c < 0x20 || c == 0x7F; })) {
+        return "the path holds a line break or another control character";
+    }
+    return {};
+}
+
+std::optional<std::uint8_t> RepeatedKey(std::span<const std::uint8_t> keys) {
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (std::find(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), keys[i]) !=
+            keys.begin() + static_cast<std::ptrdiff_t>(i)) {
+            return keys[i];
+        }
+    }
+    return std::nullopt;
+}
+
 KeyMapEntry EntryCodeOf(const KeyAssignment& record) {
     KeyMapEntry entry;
     std::copy_n(record.keys.begin(), entry.bytes.size(), entry.bytes.begin());

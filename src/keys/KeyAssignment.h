@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -73,6 +75,14 @@ std::u16string RecordPath(const KeyAssignment& record);
 // Stores `path` and its terminator; refuses a path longer than 255 units, leaving the record as
 // it was. The units after the terminator keep what they held.
 Status SetRecordPath(KeyAssignment& record, std::u16string_view path);
+
+// Why `path` cannot be a launch key's target: empty, relative, or broken over lines (or holding
+// any other control character, which no launcher passes on). Empty when it can.
+std::string LaunchPathProblem(std::u16string_view path);
+
+// The first key that `keys` names twice: pressing one key twice at once is no combination the
+// keyboard could send.
+std::optional<std::uint8_t> RepeatedKey(std::span<const std::uint8_t> keys);
 
 // Bytes 0..3 of `keys`: for kinds 2..7 the entry the key stands for.
 KeyMapEntry EntryCodeOf(const KeyAssignment& record);

@@ -5,6 +5,7 @@
 
 #include "link/CommandSet.h"
 #include "link/Commands.h"
+#include "link/ReadChecks.h"
 
 namespace solvane {
 namespace {
@@ -47,22 +48,43 @@ Status ReadMacroBlocks(KeyboardLink& link, DeviceImage& image, bool yieldBetween
     return Status::Ok();
 }
 
+// Runs `read` into a copy of `image` and hands over what it read (all of it, or what arrived
+// whole before a failure) unless the answer cannot be what the keyboard holds: then `image`
+// keeps everything it had.
+template <typename Read>
+Status ReadJudged(DeviceImage& image, Read read) {
+    DeviceImage answer = image;
+    const Status status = read(answer);
+    if (Status judged = CheckHeldFields(answer); !judged) {
+        return status ? judged : status;
+    }
+    image = answer;
+    return status;
+}
+
 }  // namespace
 
 Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& firmware) {
     auto lock = link.LockForSequence();
-    return RunSteps({
-        [&] { return SetGameMode(link, kGameModeOn); },
-        [&]() -> Status {
-            auto version = GetVersion(link);
-            if (version) {
-                firmware = version.value();
-            }
-            return version.status();
-        },
-        [&] { return ReadSettingsAndKeyMap(link, image); },
-        [&] { return ReadMacroBlocks(link, image, true); },
+    FirmwareVersion answered = firmware;
+    Status status = ReadJudged(image, [&](DeviceImage& read) {
+        return RunSteps({
+            [&] { return SetGameMode(link, kGameModeOn); },
+            [&]() -> Status {
+                auto version = GetVersion(link);
+                if (version) {
+                    answered = version.value();
+                }
+                return version.status();
+            },
+            [&] { return ReadSettingsAndKeyMap(link, read); },
+            [&] { return ReadMacroBlocks(link, read, true); },
+        });
     });
+    if (status.code() != ErrorCode::BadReply) {
+        firmware = answered;  // only with an answer that was believed
+    }
+    return status;
 }
 
 Result<FirmwareVersion> ReadVersion(KeyboardLink& link) {
@@ -72,34 +94,57 @@ Result<FirmwareVersion> ReadVersion(KeyboardLink& link) {
 
 Status ReadLighting(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
-    return GetLighting(link, image);
+    DeviceImage answer = image;
+    if (Status read = GetLighting(link, answer); !read) {
+        return read;
+    }
+    if (Status judged = CheckLighting(answer.lighting()); !judged) {
+        return judged;
+    }
+    image.setLighting(answer.lighting());
+    return Status::Ok();
 }
 
 Status ReadAll(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
-    return RunSteps({
-        [&] { return SetGameMode(link, kGameModeOn); },
-        [&] {
-            link.Pause(pause_ms::kReadAllAfterGameMode);
-            return Status::Ok();
-        },
-        [&] { return ReadSettingsAndKeyMap(link, image); },
-        [&] { return ReadMacroBlocks(link, image, false); },
+    return ReadJudged(image, [&](DeviceImage& read) {
+        return RunSteps({
+            [&] { return SetGameMode(link, kGameModeOn); },
+            [&] {
+                link.Pause(pause_ms::kReadAllAfterGameMode);
+                return Status::Ok();
+            },
+            [&] { return ReadSettingsAndKeyMap(link, read); },
+            [&] { return ReadMacroBlocks(link, read, false); },
+        });
     });
 }
 
 Status ReadStoredFields(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
-    return RunSteps({
-        [&] { return ReadSettingsAndKeyMap(link, image); },
-        [&] { return ReadMacroBlocks(link, image, false); },
+    return ReadJudged(image, [&](DeviceImage& read) {
+        return RunSteps({
+            [&] { return ReadSettingsAndKeyMap(link, read); },
+            [&] { return ReadMacroBlocks(link, read, false); },
+        });
     });
+}
+
+Status CheckSendable(const DeviceImage& image) {
+    if (const auto unheld = DescribeUnheldValues(AsSent(image)); !unheld.empty()) {
+        return {ErrorCode::InvalidArgument,
+                "nothing was sent: the configuration holds what the keyboard cannot: " + unheld};
+    }
+    return Status::Ok();
 }
 
 Status WriteAll(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
     if (!link.IsOpen()) {
         return {ErrorCode::NoKeyboard, "no keyboard is connected"};
+    }
+    if (Status holdable = CheckSendable(image); !holdable) {
+        return holdable;
     }
     return RunSteps({
         [&] { return SetLighting(link, image.lighting()); },
@@ -132,6 +177,9 @@ Status WriteSections(KeyboardLink& link, DeviceImage& image, std::span<const Ima
     auto lock = link.LockForSequence();
     if (!link.IsOpen()) {
         return {ErrorCode::NoKeyboard, "no keyboard is connected"};
+    }
+    if (Status holdable = CheckSendable(image); !holdable) {
+        return holdable;
     }
     ApplyWinLockToBitmap(image);
     for (const ImageDifference& section : sections) {

@@ -30,6 +30,10 @@ Status ReadAll(KeyboardLink& link, DeviceImage& image);
 // its opening game mode command, which would change what is read.
 Status ReadStoredFields(KeyboardLink& link, DeviceImage& image);
 
+// Ok when the keyboard can hold every value of `image` as it would be sent; otherwise
+// InvalidArgument naming each value it cannot (nothing of such an image is ever sent).
+Status CheckSendable(const DeviceImage& image);
+
 // Writes every transferable field, applying the Windows-key lock to the image's bitmap first.
 Status WriteAll(KeyboardLink& link, DeviceImage& image);
 

@@ -6,7 +6,9 @@ namespace solvane {
 
 Verified VerifyKeyboardHolds(KeyboardLink& link, const DeviceImage& sent) {
     DeviceImage held = sent;
-    if (Status read = ReadStoredFields(link, held); !read) {
+    if (Status read = ReadStoredFields(link, held); read.code() == ErrorCode::BadReply) {
+        return {read.Prefixed("in the read that checks the write, "), {}, {}};
+    } else if (!read) {
         return {read.Prefixed("the keyboard did not answer the read that checks the write: "), {}, {}};
     }
     auto differences = CompareTransferableFields(sent, held);

@@ -1,6 +1,7 @@
 #include "profiles/KeyboardHistory.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -34,6 +35,8 @@ constexpr std::array<ReasonName, 3> kReasons{{
 
 // "20250102-134510-123" (UTC), then "-" and the reason: names sort as the times do.
 constexpr std::size_t kStampLength = 19;
+// Snapshots of one millisecond a name may step over before the save gives up.
+constexpr int kMostNameAttempts = 1000;
 
 std::string SnapshotName(sys_time<milliseconds> time, SnapshotReason reason) {
     const auto day = floor<days>(time);
@@ -58,8 +61,9 @@ std::optional<Number> Digits(std::string_view name, std::size_t at, std::size_t 
     return ParseNumber<Number>(text);
 }
 
-// The time and reason a snapshot's file name holds; nothing for a name of another form.
-std::optional<Snapshot> ParseSnapshotName(const std::filesystem::path& path) {
+// The reason a snapshot's file name holds; nothing for a name of another form. The time in the
+// name is only checked: it is when the snapshot was taken only if the file says so too.
+std::optional<SnapshotReason> ParseSnapshotName(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
     if (name.size() <= kStampLength + 1 + kSnapshotExtension.size() || name[8] != '-' || name[15] != '-' ||
         name[kStampLength] != '-' || !name.ends_with(kSnapshotExtension)) {
@@ -83,8 +87,17 @@ std::optional<Snapshot> ParseSnapshotName(const std::filesystem::path& path) {
     if (!date.ok() || reason == kReasons.end()) {
         return std::nullopt;
     }
-    const auto time = sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s) + milliseconds(*ms);
-    return Snapshot{path, time_point_cast<system_clock::duration>(time), reason->reason};
+    return reason->reason;
+}
+
+// When the file was last written, as the file system keeps it.
+std::optional<system_clock::time_point> WrittenAt(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return time_point_cast<system_clock::duration>(std::filesystem::file_time_type::clock::to_sys(written));
 }
 
 // Creates the history folder when it is missing.
@@ -112,6 +125,21 @@ Result<std::unique_ptr<KeyboardState>> ReadState(const std::filesystem::path& pa
 KeyboardHistory::KeyboardHistory(const std::filesystem::path& dataFolder, WallClock clock)
     : m_folder(dataFolder / kHistoryFolderName), m_clock(std::move(clock)) {}
 
+Status KeyboardHistory::CheckWritable() const {
+    std::error_code error;
+    const auto type = std::filesystem::status(m_folder, error).type();
+    if (type == std::filesystem::file_type::not_found) {
+        return Status::Ok();  // made in the data folder, which is checked on its own
+    }
+    if (type != std::filesystem::file_type::directory) {
+        return SystemFileFailure(m_folder, FileFailure::Action::CreateFolder, error ? error.value() : ENOTDIR);
+    }
+    if (Status writable = CheckFolderWritable(m_folder); !writable) {
+        return writable;
+    }
+    return CheckReplaceable(m_folder / kKeyboardFileName);
+}
+
 Status KeyboardHistory::Keep(const DeviceImage& image, const RecordTable& records, SnapshotReason reason) {
     if (Status prepared = PrepareFolder(m_folder); !prepared) {
         return prepared;
@@ -120,15 +148,25 @@ Status KeyboardHistory::Keep(const DeviceImage& image, const RecordTable& record
     if (!snapshots) {
         return snapshots.status();
     }
+    const auto bytes = KeymapFileBytes(image, records);
+    const auto dataFile = m_folder.parent_path() / keymap_file::kFileName;
+    // Named by the clock; another program's snapshot of the same millisecond keeps its name and
+    // this one takes the next free one.
     auto time = floor<milliseconds>(m_clock());
-    // A snapshot is always named later than the one before, even within a millisecond or when
-    // the clock was set back, so the names keep the order in which they were taken.
-    if (!snapshots->empty()) {
-        time = std::max(time, floor<milliseconds>(snapshots->front().time) + milliseconds(1));
+    std::filesystem::path path;
+    for (int attempt = 0;; ++attempt, time += milliseconds(1)) {
+        path = m_folder / SnapshotName(time, reason);
+        const Status created = CreateFileAtomically(path, bytes, dataFile);
+        if (created) {
+            break;
+        }
+        if (attempt >= kMostNameAttempts || !created.file() || created.file()->systemError != EEXIST) {
+            return created;
+        }
     }
-    if (Status saved = SaveKeymapFile(m_folder / SnapshotName(time, reason), image, records); !saved) {
-        return saved;
-    }
+    // The file's own time is the snapshot's: the clock that named it, to the millisecond.
+    std::error_code ignored;  // the file system's own time then stands, a moment later
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::from_sys(time), ignored);
     if (snapshots->size() >= kHistoryLength) {
         for (auto old = snapshots->begin() + kHistoryLength - 1; old != snapshots->end(); ++old) {
             std::error_code ignored;  // a snapshot that cannot be removed only makes the history longer
@@ -150,8 +188,10 @@ Result<std::vector<Snapshot>> KeyboardHistory::List() const {
         if (entries->symlink_status(typeError).type() != std::filesystem::file_type::regular) {
             continue;
         }
-        if (auto snapshot = ParseSnapshotName(entries->path())) {
-            snapshots.push_back(std::move(*snapshot));
+        const auto reason = ParseSnapshotName(entries->path());
+        const auto written = reason ? WrittenAt(entries->path()) : std::nullopt;
+        if (written) {
+            snapshots.push_back({entries->path(), *written, *reason});
         }
     }
     if (error) {
@@ -176,7 +216,8 @@ Status KeyboardHistory::RememberKeyboard(const DeviceImage& image, const RecordT
     if (Status prepared = PrepareFolder(m_folder); !prepared) {
         return prepared;
     }
-    return SaveKeymapFile(m_folder / kKeyboardFileName, image, records);
+    return WriteFileAtomicallyLike(m_folder / kKeyboardFileName, KeymapFileBytes(image, records),
+                                   m_folder.parent_path() / keymap_file::kFileName);
 }
 
 Result<std::unique_ptr<KeyboardState>> KeyboardHistory::RecallKeyboard() const {

@@ -46,6 +46,11 @@ public:
 
     const std::filesystem::path& folder() const { return m_folder; }
 
+    // Whether the history can take what a command records (snapshots, what the keyboard holds):
+    // its folder is one or can be made, and what the keyboard holds can be replaced. Asked before
+    // a command touches the keyboard or keymap.bin, so that it does not fail half way.
+    Status CheckWritable() const;
+
     // Keeps the image and the records as the newest snapshot, then removes all but the newest
     // kHistoryLength.
     Status Keep(const DeviceImage& image, const RecordTable& records, SnapshotReason reason);

@@ -58,11 +58,17 @@ SaveOutcome SaveToKeyboard(KeyboardLink& link, KeyboardHistory& history, DeviceI
     if (!link.IsOpen()) {
         return {{ErrorCode::NoKeyboard, "no keyboard is connected"}, {}, {}, {}, false};
     }
+    if (Status holdable = CheckSendable(image); !holdable) {
+        return {std::move(holdable), {}, {}, {}, false};  // before anything is read or kept
+    }
     SaveOutcome outcome;
     const auto remember = [&] {
         if (outcome.held) {
             if (Status remembered = history.RememberKeyboard(*outcome.held, records); !remembered && outcome.ok()) {
-                outcome.status = std::move(remembered);
+                // Say exactly what was done: the keyboard holds what was saved all the same.
+                outcome.status = remembered.Prefixed(outcome.written.empty()
+                                                         ? "the keyboard already held it, but the history could not record it: "
+                                                         : "the keyboard was written and holds what was sent, but the history could not record it: ");
             }
         }
         return std::move(outcome);

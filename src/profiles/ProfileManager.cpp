@@ -175,7 +175,9 @@ Status ProfileManager::CreateProfile(const std::string& name, std::span<const st
     if (auto valid = CheckProfileName(m_profileFolder, name); !valid) {
         return Refuse(valid.message());
     }
-    const Status written = WriteFileAtomically(ProfilePath(name), bytes);
+    // As private as the data file it copies, which holds launch paths.
+    const Status written = WriteFileAtomicallyLike(ProfilePath(name), bytes,
+                                                   m_profileFolder.parent_path() / keymap_file::kFileName);
     RefreshProfiles();
     return written ? written : ReportFailure(profile_text::kCannotWrite, written);
 }

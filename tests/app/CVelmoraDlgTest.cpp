@@ -25,6 +25,7 @@
 #include "sim/KeyboardFlash.h"
 #include "sim/VirtualKeyboard.h"
 #include "support/CliRunner.h"
+#include "support/HoldableImage.h"
 #include "support/EnglishWindows.h"
 #include "support/FakePrompts.h"
 #include "support/FileSystemFaults.h"
@@ -556,6 +557,26 @@ TEST_F(MainWindowTest, StartedMinimizedTheWindowStaysInTheTrayAndTheTrayOpensIt)
     EXPECT_TRUE(window->isVisible());
 }
 
+// A keyboard that answers garbage at start-up: the window says so, and it, keymap.bin and the
+// history keep what they had; a firmware version read in that answer offers no update.
+TEST_F(MainWindowTest, AStartUpReadOfGarbageIsToldAndKeepsWhatWasThere) {
+    UseVer("Ver: 1.1    ");
+    DeviceImage image = testing::HoldableImage(3);
+    image.setLighting({0x02, 4, 17, 0, 1});
+    auto records = std::make_unique<RecordTable>();
+    SetDefaultCodes(*records);
+    ASSERT_TRUE(SaveKeymapFile(data / "keymap.bin", image, *records));
+    const auto keymap = ReadFileBounded(data / "keymap.bin", 300000).value();
+    keyboard.setGarbage(true);
+    Start();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("键盘的回答不可能是它保存的设置"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("the keyboard's answer cannot be what it holds"), std::string::npos) << asked[0];
+    EXPECT_EQ(session->configuration().image.lighting().brightness, 17);
+    EXPECT_EQ(ReadFileBounded(data / "keymap.bin", 300000).value(), keymap);
+    EXPECT_FALSE(std::filesystem::exists(data / "history" / "keyboard.bin"));
+}
+
 TEST_F(MainWindowTest, TheTraysStartAtLoginItemWritesAndRemovesTheAutostartEntry) {
     UseVer("Ver: 1.1    ");
     Start(true);
@@ -588,6 +609,8 @@ TEST_F(MainWindowTest, TheTraysStartAtLoginItemWritesAndRemovesTheAutostartEntry
     item->trigger();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("未能更改开机启动设置"), std::string::npos) << asked[0];
+    // The check mark shows what is, not what was asked for.
+    EXPECT_FALSE(item->isChecked());
 }
 
 TEST_F(MainWindowTest, TheHelpPanelsRowsOpenTheWebPageAndStartTheUpdater) {

@@ -31,12 +31,13 @@ TEST(FirmwareCheckTest, VerFileDigitsAtBytesFiveAndSeven) {
     EXPECT_EQ(LoadDriverVersion(path), (FirmwareVersion{1, 2}));
     EXPECT_EQ(LoadDriverVersion(folder / "missing.bin"), (FirmwareVersion{0, 0}));
 
-    // A byte below '0' wraps to a large major number, so the update is always offered.
-    std::vector<std::uint8_t> low(12, '0');
-    low[5] = 0x2F;
-    const auto wrapped = DriverVersionFromBytes(low);
-    EXPECT_EQ(wrapped.major, 255);
-    EXPECT_TRUE(FirmwareUpdateOffered(wrapped, {9, 9}));
+    // A byte that is no digit says no version: nothing is offered, at this start or any other.
+    for (const auto& [at, byte] : {std::pair{5, 0x2F}, {5, 'A'}, {7, ':'}, {7, 0xFF}, {5, ' '}}) {
+        std::vector<std::uint8_t> bytes(12, '0');
+        bytes[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(byte);
+        EXPECT_EQ(DriverVersionFromBytes(bytes), (FirmwareVersion{0, 0})) << at << " " << byte;
+        EXPECT_FALSE(FirmwareUpdateOffered(DriverVersionFromBytes(bytes), {0, 0}));
+    }
     // A truncated file gives nothing for the digits it does not hold.
     EXPECT_EQ(DriverVersionFromBytes(std::vector<std::uint8_t>(6, '3')), (FirmwareVersion{3, 0}));
 }

@@ -84,10 +84,9 @@ TEST(FaultyKeyboardTest, EveryCommandEndsAndAFailureExitsNonZeroWithAMessage) {
             const FaultyRun run = RunOnFaultyKeyboard(fault, folder.path(), command);
             // No command waits for more than one time-out of the keyboard.
             EXPECT_LE(run.timeouts, 1);
-            // Garbage cannot be told from settings by a read, but a write reads back something
-            // other than it sent.
-            const bool fails = (fault != Fault::Garbage || std::string(command) == "write") &&
-                               !(fault == Fault::UnplugMidway && std::string(command) == "info");
+            // Garbage is judged before it is kept: only the firmware version `info` shows is
+            // anything a keyboard might answer.
+            const bool fails = std::string(command) != "info" || fault == Fault::Silent;
             if (fails) {
                 EXPECT_EQ(run.status, 1) << run.out;
                 EXPECT_TRUE(run.err.starts_with("solvane-cli: ")) << run.err;

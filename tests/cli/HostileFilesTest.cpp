@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -205,6 +206,62 @@ TEST_F(HostileFilesTest, AResetIntoAReadOnlyFolderLeavesTheKeyboardAlone) {
     EXPECT_NE(outcome.err.find(folder.path().string()), std::string::npos) << outcome.err;
     EXPECT_NE(outcome.err.find("the keyboard was not touched"), std::string::npos) << outcome.err;
     EXPECT_EQ(LoadFlashFile(state)->ledBrightness, 7);
+}
+
+// Output that cannot be written (a full disk, a closed output) fails the command, which says so.
+TEST_F(HostileFilesTest, OutputThatCannotBeWrittenFails) {
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"keys"}, {"export", "-"}, {"profile", "list"}, {"--help"}, {"status", "--json"}}) {
+        std::ostream refusing(nullptr);  // every write fails, as on /dev/full
+        std::ostringstream err;
+        const int status = RunCli(testing::InFolder(folder.path(), command), refusing, err, testing::TestCliEnvironment());
+        EXPECT_EQ(status, 1) << command[0];
+        EXPECT_NE(err.str().find("the output could not be written"), std::string::npos) << command[0] << err.str();
+    }
+}
+
+// A history that cannot take what a command records is found out before the command begins:
+// keymap.bin and the keyboard stay as they were.
+TEST_F(HostileFilesTest, AHistoryThatCannotBeWrittenStopsTheCommandBeforeItBegins) {
+    ASSERT_EQ(testing::RunCliInFolder(folder.path(), {"light", "--brightness", "11"}).status, 0);
+    for (const bool historyIsAFile : {true, false}) {
+        SCOPED_TRACE(historyIsAFile ? "history/ a plain file" : "history/keyboard.bin a folder");
+        std::filesystem::remove_all(folder / "history");
+        if (historyIsAFile) {
+            ASSERT_TRUE(WriteFileAtomically(folder / "history", std::vector<std::uint8_t>{'x'}));
+        } else {
+            std::filesystem::create_directories(folder / "history" / "keyboard.bin");
+        }
+        const auto keymap = testing::FileBytes(folder / "keymap.bin");
+        const auto flash = testing::FileBytes(folder / "kb.state");
+        for (const char* command : {"read", "write", "reset"}) {
+            const auto outcome = testing::RunCliInFolder(folder.path(), {command});
+            EXPECT_EQ(outcome.status, 1) << command;
+            EXPECT_NE(outcome.err.find("history"), std::string::npos) << command << ": " << outcome.err;
+            EXPECT_EQ(testing::FileBytes(folder / "keymap.bin"), keymap) << command;
+            EXPECT_EQ(testing::FileBytes(folder / "kb.state"), flash) << command;
+        }
+    }
+}
+
+// Data files kept elsewhere and linked in stay links and are written where they are kept; a
+// private keymap.bin stays private.
+TEST_F(HostileFilesTest, LinkedDataFilesAreWrittenThroughAndKeepTheirMode) {
+    const auto kept = folder / "dotfiles" / "keymap.bin";
+    std::filesystem::create_directories(kept.parent_path());
+    std::filesystem::rename(folder / "keymap.bin", kept);
+    std::filesystem::create_symlink(kept, folder / "keymap.bin");
+    std::filesystem::permissions(kept, std::filesystem::perms(0600));
+    std::filesystem::remove_all(folder / "history");  // made while keymap.bin was not private
+    ASSERT_EQ(testing::RunCliInFolder(folder.path(), {"light", "--brightness", "12"}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "keymap.bin"));
+    EXPECT_EQ(std::filesystem::status(kept).permissions(), std::filesystem::perms(0600));
+    EXPECT_EQ(testing::FileBytes(kept)[image::kLedBrightness], 12);
+    ASSERT_EQ(testing::RunCliInFolder(folder.path(), {"write"}).status, 0);
+    const auto snapshots = std::filesystem::directory_iterator(folder / "history");
+    for (const auto& file : snapshots) {
+        EXPECT_EQ(file.status().permissions(), std::filesystem::perms(0600)) << file.path();
+    }
 }
 
 }  // namespace

@@ -52,19 +52,17 @@ TEST_F(HostileInputTest, ControlCharactersNeverReachTheTerminalRaw) {
     EXPECT_NE(list.out.find("Red\\x1b[31mAlert\\x07\\u009b\n"), std::string::npos) << list.out;
     ASSERT_EQ(Run({"assign", "F1", "macro", "0"}).status, 0);
 
-    // A launch path with a line feed in it keeps `keys` at one line per key.
+    // A launch path broken over lines is refused, and said on one line.
     const auto sound = folder / "a\nb.wav";
     std::ofstream(sound) << "x";
     const auto assigned = Run({"assign", "F5", "sound", sound.string()});
-    ASSERT_EQ(assigned.status, 0) << assigned.err;
-    EXPECT_EQ(Lines(assigned.out).size(), 1u) << assigned.out;
+    EXPECT_EQ(assigned.status, 1);
+    EXPECT_EQ(Lines(assigned.err).size(), 1u) << assigned.err;
+    EXPECT_NE(assigned.err.find("line break"), std::string::npos) << assigned.err;
+    EXPECT_NE(assigned.err.find("a\\nb.wav"), std::string::npos) << assigned.err;
     const auto keys = Run({"keys"});
     EXPECT_FALSE(HasControlCharacter(keys.out));
-    const auto lines = Lines(keys.out);
-    EXPECT_EQ(lines.size(), 88u);
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find("a\\nb.wav") != std::string::npos;
-    })) << keys.out;
+    EXPECT_EQ(Lines(keys.out).size(), 88u);
 
     // Arguments echoed in a message or in what was done.
     const auto refused = Run({"assign", "Esc", "key", "\x1b[2J"});

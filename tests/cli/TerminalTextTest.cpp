@@ -18,6 +18,13 @@ TEST(TerminalTextTest, WhatCouldDriveTheTerminalIsEscapedAndTheRestKept) {
         {"\xc0\xaf", "\\xc0\\xaf"},                       // overlong
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},              // a surrogate
         {"\xf0\x9f\x8e\xb9", "\xf0\x9f\x8e\xb9"},         // outside the BMP
+        // Shown as nothing, so that one name looks like another.
+        {"Pro\xe2\x80\x8b" "file", "Pro\\u200bfile"},            // zero-width space
+        {"\xef\xbb\xbf" "Copy", "\\ufeffCopy"},                 // byte order mark
+        {"a\xe2\x80\x8d" "b\xe2\x81\xa0" "c", "a\\u200db\\u2060c"},  // joiner, word joiner
+        {"line\xe2\x80\xa8" "two", "line\\u2028two"},           // line separator
+        {"x\xc2\xad" "y\xef\xb8\x8f", "x\\u00ady\\ufe0f"},      // soft hyphen, variation selector
+        {"tag\xf3\xa0\x80\x81", "tag\\U000e0001"},             // a tag character
     };
     for (const auto& [text, shown] : cases) {
         EXPECT_EQ(Printable(text), shown) << shown;

@@ -81,17 +81,29 @@ TEST_F(TransferCommandsTest, ExportThenImportGivesBackTheSameBytes) {
     EXPECT_EQ(FileBytes("MacroDefine.bin"), macros);
 }
 
+// Bytes no field expresses come back whatever they are; so does a key map the checks pass.
 TEST_F(TransferCommandsTest, FilesOfAnyBytesComeBackTheSame) {
+    MakeConfiguration();
+    const auto made = FileBytes("keymap.bin");
+    auto madeMacros = FileBytes("MacroDefine.bin");
+    madeMacros.resize(macro_file::kSize);
     std::mt19937 random(19);
     for (int round = 0; round < 3; ++round) {
-        std::vector<std::uint8_t> keymap(keymap_file::kSize);
-        std::vector<std::uint8_t> macros(macro_file::kSize);
-        // Mostly zero with scattered bytes, as files of an older program or of a disk fault look.
-        for (auto* bytes : {&keymap, &macros}) {
-            for (auto& byte : *bytes) {
-                byte = random() % (round + 2) == 0 ? static_cast<std::uint8_t>(random()) : 0;
+        std::vector<std::uint8_t> keymap = made;
+        std::vector<std::uint8_t> macros = madeMacros;
+        // Scattered bytes, as files of an older program or of a disk fault look: in the macro file
+        // after the two macros the keys play; in the image's unused bytes and macro blocks, and in
+        // the records of slots that are no keys.
+        const auto scatter = [&](std::span<std::uint8_t> bytes) {
+            for (auto& byte : bytes) {
+                byte = random() % (round + 2) == 0 ? static_cast<std::uint8_t>(random()) : byte;
             }
-        }
+        };
+        scatter(std::span(macros).subspan(2 * sizeof(MacroRecord)));
+        scatter(std::span(keymap).first(image::kReportRateStep));
+        scatter(std::span(keymap).subspan(image::kReportRateStep + 1, image::kKeyMapBlock - image::kReportRateStep - 1));
+        scatter(std::span(keymap).subspan(image::kMacroBlocks, image::kMacroBlockCount * image::kMacroBlockSize));
+        scatter(std::span(keymap).subspan(keymap_file::kRecordsOffset + 108 * record::kSize));
         Put(folder / "keymap.bin", keymap);
         Put(folder / "MacroDefine.bin", macros);
         ASSERT_EQ(Run({"export", (folder / "any.json").string()}).status, 0);
@@ -117,6 +129,62 @@ TEST_F(TransferCommandsTest, AnEditedFileChangesWhatItSaysAndWriteSendsIt) {
     EXPECT_NE(Run({"keys"}).out.find("Esc       key B"), std::string::npos);
     EXPECT_EQ(Lines(Run({"light"}).out).at(0), "effect: breathing (呼吸, 0x02)");
     EXPECT_EQ(Exported()["macros"][0]["loop"], 7);
+}
+
+// An edited field is taken as it is written, whatever the other bytes held for the old value:
+// a new launch path is not spliced with the tail of an older, longer one, and a key's entry is
+// the one its assignment makes.
+TEST_F(TransferCommandsTest, AFieldAlwaysWinsOverTheOtherBytes) {
+    MakeConfiguration();
+    const auto longer = folder / "a_folder_with_a_much_longer_name_than_the_next";
+    std::filesystem::create_directories(longer);
+    ASSERT_EQ(Run({"assign", "F4", "folder", longer.string()}).status, 0);
+    ASSERT_EQ(Run({"assign", "F4", "folder", folder.path().string()}).status, 0);
+    Json document = Exported();
+    ASSERT_FALSE(document["otherBytes"]["keymap.bin"].empty());  // the tail of the longer path
+    const std::string edited = "/opt/tools/launch_my_editor_now";
+    document["keys"][4]["assign"]["path"] = edited;
+    // Esc's entry made a macro the keyboard does not hold, behind a field that says "default".
+    document["keys"][0]["assign"] = {{"type", "default"}};
+    auto& runs = document["otherBytes"]["keymap.bin"];
+    runs.insert(runs.begin(), Json::array({792 + 4 * 5, "0401c800"}));
+    PutText(folder / "edited.json", document.dump());
+    const auto imported = Run({"import", (folder / "edited.json").string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const Json again = Exported();
+    EXPECT_EQ(again["keys"][4]["assign"]["path"], edited);
+    EXPECT_EQ(again["keys"][0]["assign"], (Json{{"type", "default"}}));
+    EXPECT_EQ(again["otherBytes"]["keymap.bin"], Json::array());
+    EXPECT_NE(Run({"keys"}).out.find("F4        folder " + edited + "  "), std::string::npos) << Run({"keys"}).out;
+}
+
+// export writes a new file or replaces an earlier export; nothing else it may be pointed at.
+TEST_F(TransferCommandsTest, ExportReplacesOnlyAnEarlierExport) {
+    MakeConfiguration();
+    ASSERT_EQ(Run({"profile", "new"}).status, 0) << Run({"profile", "list"}).err;
+    PutText(folder / "notes.json", "{\"mine\": true}\n");
+    PutText(folder / "notes.txt", "shopping list\n");
+    for (const auto& target : {folder / "keymap.bin", folder / "MacroDefine.bin", folder / "Configure" / "Profile001.bin",
+                               folder / "notes.json", folder / "notes.txt"}) {
+        const auto before = testing::FileBytes(target);
+        const auto outcome = Run({"export", target.string()});
+        EXPECT_EQ(outcome.status, 1) << target;
+        EXPECT_NE(outcome.err.find("is not an earlier export"), std::string::npos) << outcome.err;
+        EXPECT_EQ(testing::FileBytes(target), before) << target;
+    }
+    const auto mine = folder / "mine.json";
+    ASSERT_EQ(Run({"export", mine.string()}).status, 0);
+    ASSERT_EQ(Run({"light", "--brightness", "20"}).status, 0);
+    ASSERT_EQ(Run({"export", mine.string()}).status, 0);
+    EXPECT_EQ(Json::parse(FileBytes("mine.json"))["lighting"]["brightness"], 20);
+    // An export kept with the dotfiles and linked in is written where it is kept.
+    std::filesystem::create_directories(folder / "dotfiles");
+    std::filesystem::rename(mine, folder / "dotfiles" / "mine.json");
+    std::filesystem::create_symlink(folder / "dotfiles" / "mine.json", mine);
+    ASSERT_EQ(Run({"light", "--brightness", "30"}).status, 0);
+    ASSERT_EQ(Run({"export", mine.string()}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(mine));
+    EXPECT_EQ(Json::parse(testing::FileBytes(folder / "dotfiles" / "mine.json"))["lighting"]["brightness"], 30);
 }
 
 TEST_F(TransferCommandsTest, ADamagedOrMeaninglessFileIsRefusedWholeNamingTheField) {
@@ -171,6 +239,37 @@ TEST_F(TransferCommandsTest, ADamagedOrMeaninglessFileIsRefusedWholeNamingTheFie
          "otherBytes.keymap.bin[0][1]: runs past the end"},
         {"other bytes not hex", edited([](Json& d) { d["otherBytes"]["MacroDefine.bin"] = {{0, "zz"}}; }),
          "otherBytes.MacroDefine.bin[0][1]: not hexadecimal"},
+        // What `assign` refuses.
+        {"empty path", edited([](Json& d) { d["keys"][4]["assign"]["path"] = ""; }), "keys[4].assign.path: the path is empty"},
+        {"relative path", edited([](Json& d) { d["keys"][4]["assign"]["path"] = "tools/run.sh"; }),
+         "keys[4].assign.path: the path is not absolute"},
+        {"two lines", edited([](Json& d) { d["keys"][4]["assign"]["path"] = "/opt/run.sh\n/bin/rm"; }),
+         "keys[4].assign.path: the path holds a line break"},
+        {"a key twice", edited([](Json& d) { d["keys"][1]["assign"]["keys"] = {"A", "A"}; }),
+         "keys[1].assign.keys: a combination names each key once: A is named twice"},
+        {"a key twice by code", edited([](Json& d) { d["keys"][1]["assign"]["keys"] = {"LCtrl", "A", "0x41"}; }),
+         "keys[1].assign.keys: a combination names each key once"},
+        // A member given twice would be taken silently, the last one winning.
+        {"member twice", "{\"winLock\": true, " + good.dump().substr(1), "winLock: given twice"},
+        {"nested member twice",
+         edited([](Json&) {}).replace(good.dump().find("\"enabled\""), 0, "\"enabled\":false,"),
+         "keys[0].enabled: given twice"},
+        // Other bytes give nothing the checks refuse, where the fields let them.
+        {"other bytes effect",
+         edited([](Json& d) {
+             d["lighting"]["effect"] = "static";
+             d["otherBytes"]["keymap.bin"] = {{7450, "ff"}};
+         }),
+         "otherBytes: they give the keyboard what it cannot hold: lighting effect 0xFF"},
+        {"other bytes brightness",
+         edited([](Json& d) {
+             d["lighting"]["brightness"] = 0;
+             d["otherBytes"]["keymap.bin"] = {{7452, "63"}};
+         }),
+         "brightness 99"},
+        {"other bytes macro 200 on an unused entry",
+         edited([](Json& d) { d["otherBytes"]["keymap.bin"] = {{792 + 4 * 11, "0401c800"}}; }),
+         "key map entry 11: macro 200"},
     };
     const auto keymap = FileBytes("keymap.bin");
     const auto macros = FileBytes("MacroDefine.bin");

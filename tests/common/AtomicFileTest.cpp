@@ -90,8 +90,7 @@ TEST(AtomicFileTest, ReadsAreBoundedAndMissingFilesFail) {
     EXPECT_EQ(ReadFileBounded(folder / "absent.bin", 16).status().code(), ErrorCode::FileError);
 }
 
-// Special files are refused without waiting on them or opening a device; a link is replaced,
-// never written through.
+// Special files are refused without waiting on them or opening a device.
 TEST(AtomicFileTest, OnlyRegularFilesAreReadOrReplaced) {
     testing::TempFolder folder;
     const auto fifo = folder / "keymap.bin";
@@ -105,19 +104,58 @@ TEST(AtomicFileTest, OnlyRegularFilesAreReadOrReplaced) {
               "cannot replace " + fifo.string() + ": it is a FIFO, not a regular file");
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 
-    const auto target = folder / "target.bin";
-    const auto link = folder / "link.bin";
-    ASSERT_TRUE(WriteFileAtomically(target, Bytes(3, 1)));
-    std::filesystem::create_symlink(target, link);
-    EXPECT_EQ(ReadFileBounded(link, 16).value(), Bytes(3, 1));
-    ASSERT_TRUE(WriteFileAtomically(link, Bytes(2, 9)));
-    EXPECT_FALSE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadFileBounded(target, 16).value(), Bytes(3, 1));
     // A link to a FIFO is no way round it.
     const auto toFifo = folder / "to-fifo.bin";
     std::filesystem::create_symlink(fifo, toFifo);
     EXPECT_FALSE(CheckReplaceable(toFifo));
     EXPECT_FALSE(ReadFileBounded(toFifo, 16));
+}
+
+// Dotfiles kept elsewhere: a save through a link (or a chain of them, relative or absolute)
+// replaces the file it leads to, beside it, and the links stay links.
+TEST(AtomicFileTest, ASaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
+    testing::TempFolder folder;
+    std::filesystem::create_directories(folder / "dotfiles" / "solvane");
+    const auto target = folder / "dotfiles" / "solvane" / "keymap.bin";
+    ASSERT_TRUE(WriteFileAtomically(target, Bytes(3, 1)));
+    const auto link = folder / "keymap.bin";
+    const auto chain = folder / "chain.bin";
+    std::filesystem::create_symlink("dotfiles/solvane/keymap.bin", link);
+    std::filesystem::create_symlink(link, chain);
+    for (const auto& path : {link, chain}) {
+        ASSERT_TRUE(WriteFileAtomically(path, Bytes(2, path == link ? 9 : 8)));
+        EXPECT_TRUE(std::filesystem::is_symlink(path));
+        EXPECT_EQ(ReadFileBounded(target, 16).value(), Bytes(2, path == link ? 9 : 8));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target.parent_path()),
+                            std::filesystem::directory_iterator()), 1);
+    // A link to nothing yet gets its file.
+    const auto dangling = folder / "new.bin";
+    std::filesystem::create_symlink("dotfiles/solvane/new.bin", dangling);
+    ASSERT_TRUE(WriteFileAtomically(dangling, Bytes(1, 5)));
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(ReadFileBounded(folder / "dotfiles" / "solvane" / "new.bin", 16).value(), Bytes(1, 5));
+}
+
+// A file that holds launch paths stays private once made so; new files can follow another's mode.
+TEST(AtomicFileTest, AReplacedFileKeepsItsModeAndANewOneCanFollowAnother) {
+    testing::TempFolder folder;
+    const auto path = folder / "keymap.bin";
+    for (const auto mode : {std::filesystem::perms(0600), std::filesystem::perms(0640)}) {
+        ASSERT_TRUE(WriteFileAtomically(path, Bytes(3, 1)));
+        std::filesystem::permissions(path, mode);
+        ASSERT_TRUE(WriteFileAtomically(path, Bytes(3, 2)));
+        EXPECT_EQ(std::filesystem::status(path).permissions(), mode);
+        const auto follower = folder / "follower.bin";
+        std::filesystem::remove(follower);
+        ASSERT_TRUE(WriteFileAtomicallyLike(follower, Bytes(3, 3), path));
+        EXPECT_EQ(std::filesystem::status(follower).permissions(), mode);
+        // An existing file keeps its own mode, whatever it would follow.
+        std::filesystem::permissions(follower, std::filesystem::perms(0604));
+        ASSERT_TRUE(WriteFileAtomicallyLike(follower, Bytes(3, 4), path));
+        EXPECT_EQ(std::filesystem::status(follower).permissions(), std::filesystem::perms(0604));
+    }
 }
 
 TEST(AtomicFileTest, AnOwnFileIsReplacedAndAnyOtherLeftAlone) {

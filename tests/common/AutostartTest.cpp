@@ -64,19 +64,25 @@ TEST(AutostartTest, OnWritesTheEntryAndOffRemovesOnlyIt) {
     EXPECT_FALSE(std::filesystem::exists(entry));
     EXPECT_TRUE(DisableAutostart(entry)) << "no entry is already off";
 
-    // A link in the entry's place is replaced, and removed, never written through.
-    const auto target = folder / "someone-elses.desktop";
-    std::ofstream(target) << "theirs";
+    // An entry kept with the dotfiles and linked in: it is on, a write goes through to it and
+    // keeps the link, and off removes the link only.
+    const auto target = folder / "dotfiles" / "solvane.desktop";
+    std::filesystem::create_directories(target.parent_path());
+    std::ofstream(target) << "[Desktop Entry]\n";
     std::filesystem::create_symlink(target, entry);
-    EXPECT_FALSE(AutostartEnabled(entry));
-    ASSERT_TRUE(EnableAutostart(entry, "/usr/bin/solvane"));
-    EXPECT_EQ(ReadAll(target), "theirs");
     EXPECT_TRUE(AutostartEnabled(entry));
-    std::filesystem::remove(entry);
-    std::filesystem::create_symlink(target, entry);
+    ASSERT_TRUE(EnableAutostart(entry, "/usr/bin/solvane"));
+    EXPECT_TRUE(std::filesystem::is_symlink(entry));
+    EXPECT_EQ(ReadAll(target), AutostartEntryText("/usr/bin/solvane"));
+    EXPECT_TRUE(AutostartEnabled(entry));
     ASSERT_TRUE(DisableAutostart(entry));
     EXPECT_FALSE(std::filesystem::is_symlink(entry));
-    EXPECT_EQ(ReadAll(target), "theirs");
+    EXPECT_FALSE(AutostartEnabled(entry));
+    EXPECT_TRUE(std::filesystem::exists(target));
+    // A link to nothing is off.
+    std::filesystem::create_symlink(folder / "gone.desktop", entry);
+    EXPECT_FALSE(AutostartEnabled(entry));
+    std::filesystem::remove(entry);
 
     // A FIFO is neither written nor removed.
     ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "link/Sequences.h"
+#include "link/Verification.h"
+#include "support/HoldableImage.h"
 #include "support/TracedKeyboard.h"
 
 namespace solvane {
@@ -36,17 +40,18 @@ TEST(FaultsTest, AMissedDataReportStopsTheReadAndKeepsTheBlock) {
     for (const auto c : {Case{3, false, 0}, Case{9, true, 0}, Case{9 + 3 * 5 + 1, true, 5}}) {
         testing::TracedKeyboard kb;
         auto flash = kb.keyboard.flash();
-        flash.keyMap.fill(0xAA);
+        for (std::size_t e = 0; e < flash.keyMap.size(); ++e) flash.keyMap[e] = e % 4 == 2 ? 0x05 : 0;  // all B
         for (auto& block : flash.macroBlocks) block.fill(0xBB);
         kb.keyboard.setFlash(flash);
         ASSERT_TRUE(kb.Connect());
         kb.keyboard.setInputReportLimit(c.delivered);
 
-        DeviceImage image = PatternedImage(9);
+        DeviceImage image = testing::HoldableImage(9);
         const DeviceImage before = image;
         const Status status = ReadAll(kb.link, image);
         EXPECT_EQ(status.code(), ErrorCode::Timeout) << c.delivered;
-        EXPECT_EQ(image.keyMapBlock()[0], c.keyMapArrives ? 0xAA : before.keyMapBlock()[0]);
+        constexpr std::size_t kEscCode = 4 * 5 + 2;
+        EXPECT_EQ(image.keyMapBlock()[kEscCode], c.keyMapArrives ? 0x05 : before.keyMapBlock()[kEscCode]);
         for (std::size_t n = 0; n < image::kMacroBlockCount; ++n) {
             const bool arrived = n < c.wholeMacroBlocks;
             const auto block = image.macroBlock(n);
@@ -84,19 +89,29 @@ TEST(FaultsTest, NoKeyboardFailsAtOnceWithoutPausing) {
     EXPECT_TRUE(kb.log.empty());
 }
 
-TEST(FaultsTest, GarbageRepliesAreStoredButNeverOverrunTheImage) {
-    testing::TracedKeyboard kb;
-    ASSERT_TRUE(kb.Connect());
-    kb.keyboard.setGarbage(true);
-    DeviceImage image = PatternedImage(1);
-    const DeviceImage before = image;
-    FirmwareVersion firmware;
-    EXPECT_TRUE(ReadBackWorker(kb.link, image, firmware));
-    // Bytes the keyboard does not transfer are untouched whatever it answers.
-    DeviceImage expected = before;
-    expected.TakeTransferableFields(image);
-    EXPECT_EQ(image, expected);
-    EXPECT_NE(image, before);
+TEST(FaultsTest, GarbageRepliesFailEveryReadAndLeaveTheImageAsItWas) {
+    using Read = std::function<Status(KeyboardLink&, DeviceImage&)>;
+    const Read reads[] = {
+        [](KeyboardLink& link, DeviceImage& image) {
+            FirmwareVersion firmware;
+            return ReadBackWorker(link, image, firmware);
+        },
+        [](KeyboardLink& link, DeviceImage& image) { return ReadAll(link, image); },
+        [](KeyboardLink& link, DeviceImage& image) { return ReadStoredFields(link, image); },
+        [](KeyboardLink& link, DeviceImage& image) { return ReadLighting(link, image); },
+        [](KeyboardLink& link, DeviceImage& image) { return FactoryResetAndReadAll(link, image); },
+    };
+    for (std::size_t i = 0; i < std::size(reads); ++i) {
+        SCOPED_TRACE(i);
+        testing::TracedKeyboard kb;
+        ASSERT_TRUE(kb.Connect());
+        kb.keyboard.setGarbage(true);
+        DeviceImage image = PatternedImage(1);
+        const DeviceImage before = image;
+        const Status status = reads[i](kb.link, image);
+        EXPECT_EQ(status.code(), ErrorCode::BadReply) << status.message();
+        EXPECT_EQ(image, before);
+    }
 }
 
 }  // namespace

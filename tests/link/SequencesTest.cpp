@@ -2,6 +2,7 @@
 
 #include "link/Sequences.h"
 #include "link/Verification.h"
+#include "support/HoldableImage.h"
 #include "support/TracedKeyboard.h"
 
 namespace solvane {
@@ -192,11 +193,18 @@ TEST_F(SequencesTest, FactoryResetRestoresTheFlashButNotTheFirmware) {
     EXPECT_EQ(after, factory);
 }
 
+// Nothing the keyboard cannot hold reaches it, and the refusal names what is wrong.
+TEST_F(SequencesTest, WriteAllSendsNothingTheKeyboardCannotHold) {
+    DeviceImage image = testing::HoldableImage(2);
+    image.setReportRateStep(223);
+    const Status refused = WriteAll(kb.link, image);
+    EXPECT_EQ(refused.code(), ErrorCode::InvalidArgument);
+    EXPECT_NE(refused.message().find("report-rate step 223"), std::string::npos) << refused.message();
+    EXPECT_TRUE(kb.Lines("set ").empty());
+}
+
 TEST_F(SequencesTest, WriteThenReadReturnsTheSameTransferableFields) {
-    DeviceImage written;
-    for (std::size_t i = 0; i < image::kSize; ++i) {
-        written.bytes()[i] = static_cast<std::uint8_t>(i * 31 + 7);
-    }
+    DeviceImage written = testing::HoldableImage(7);
     written.setGameMode(1);
     written.setWinLockOn(0);
     written.setLighting({0x04, 9, 50, 0x80, 3});

@@ -3,6 +3,7 @@
 #include "link/ImageDifferences.h"
 #include "link/Sequences.h"
 #include "link/Verification.h"
+#include "support/HoldableImage.h"
 #include "support/TracedKeyboard.h"
 
 namespace solvane {
@@ -49,14 +50,7 @@ TEST(ImageDifferencesTest, NamesAreListedInTheOrderOfTheWrite) {
     EXPECT_EQ(DescribeDifferences(CompareTransferableFields(a, b)), "game mode, enable bits, macro block 2, macro block 7");
 }
 
-DeviceImage Patterned() {
-    DeviceImage image;
-    for (std::size_t i = 0; i < image::kSize; ++i) {
-        image.bytes()[i] = static_cast<std::uint8_t>(i * 13 + 1);
-    }
-    image.setWinLockOn(0);
-    return image;
-}
+DeviceImage Patterned() { return testing::HoldableImage(1); }
 
 TEST(VerificationTest, AWriteTheKeyboardDoesNotHoldFailsAndSaysWhere) {
     struct Case {
@@ -68,8 +62,8 @@ TEST(VerificationTest, AWriteTheKeyboardDoesNotHoldFailsAndSaysWhere) {
     const Case cases[] = {
         {"a corrupted macro block", {SimFault::Kind::CorruptMacroBlock, 5}, ErrorCode::VerificationMismatch,
          "the keyboard does not hold what was sent: macro block 5"},
-        {"garbage replies", {SimFault::Kind::Garbage, 0}, ErrorCode::VerificationMismatch,
-         "the keyboard does not hold what was sent: lighting, game mode, report rate, key response, key map"},
+        {"garbage replies", {SimFault::Kind::Garbage, 0}, ErrorCode::BadReply,
+         "in the read that checks the write, the keyboard's answer cannot be what it holds: "},
         {"no answer", {SimFault::Kind::Silent, 0}, ErrorCode::Disconnected,
          "the keyboard did not answer the read that checks the write: "},
         // WriteAll sends 4 + 9 + 2 + 32 * 4 = 143 reports.

@@ -86,17 +86,69 @@ TEST_F(KeyboardHistoryTest, TheNewestTwentyAreKeptAndOtherFilesLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(history.folder() / "20250101-000000-000-write.bin"));
 }
 
-TEST_F(KeyboardHistoryTest, SnapshotsKeepTheirOrderWithinAMillisecondAndWhenTheClockGoesBack) {
+// Two programs that keep a snapshot in the same millisecond both keep theirs: here the other
+// program saves between this one reading the clock and writing its file.
+TEST_F(KeyboardHistoryTest, SnapshotsOfOneMillisecondAllStay) {
+    const auto theirs = State(2);
+    KeyboardHistory other{data.path(), [this, &theirs] {
+                              EXPECT_TRUE(history.Keep(theirs->image, theirs->records, SnapshotReason::Write));
+                              return time_point_cast<system_clock::duration>(now);
+                          }};
+    const auto mine = State(1);
+    ASSERT_TRUE(other.Keep(mine->image, mine->records, SnapshotReason::Write));
+    const auto snapshots = history.List().value();
+    ASSERT_EQ(snapshots.size(), 2u);
+    std::vector<int> kept;
+    for (const auto& snapshot : snapshots) kept.push_back(history.Load(snapshot).value()->image.keyResponse());
+    std::ranges::sort(kept);
+    EXPECT_EQ(kept, (std::vector<int>{1, 2}));
+}
+
+// A name says nothing a file cannot back: one named in the future (a clock once set wrong, a
+// copied file) or in a year the clock cannot count to is timed and ordered by when it was
+// written, and later snapshots keep their own times.
+TEST_F(KeyboardHistoryTest, SnapshotsAreTimedAndOrderedByWhenTheyWereWrittenNotByTheirNames) {
+    ASSERT_TRUE(std::filesystem::create_directories(history.folder()));
+    const auto plant = [&](const char* name, sys_time<milliseconds> written) {
+        const auto state = State(7);
+        ASSERT_TRUE(SaveKeymapFile(history.folder() / name, state->image, state->records));
+        std::filesystem::last_write_time(history.folder() / name,
+                                         std::filesystem::file_time_type::clock::from_sys(written));
+    };
+    plant("21000101-000000-000-write.bin", kStart - 2h);
+    plant("99991231-235959-999-reset.bin", kStart - 1h);
     Keep(1);
+    now += 1min;
     Keep(2);
+    const auto snapshots = history.List().value();
+    ASSERT_EQ(snapshots.size(), 4u);
+    EXPECT_EQ(snapshots[0].path.filename(), "20250304-050707-089-write.bin");
+    EXPECT_EQ(snapshots[0].time, kStart + 1min);
+    EXPECT_EQ(snapshots[1].path.filename(), "20250304-050607-089-write.bin");
+    EXPECT_EQ(snapshots[2].path.filename(), "99991231-235959-999-reset.bin");
+    EXPECT_EQ(snapshots[2].time, kStart - 1h);
+    EXPECT_EQ(snapshots[2].reason, SnapshotReason::FactoryReset);
+    EXPECT_EQ(snapshots[3].time, kStart - 2h);
+
+    // The clock set back: the snapshot is listed at the time it was taken.
     now -= 1h;
     Keep(3);
-    const auto snapshots = history.List().value();
-    ASSERT_EQ(snapshots.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(history.Load(snapshots[i]).value()->image.keyResponse(), 3 - i);
-    }
-    EXPECT_EQ(snapshots[0].time, kStart + 2ms);
+    const auto later = history.List().value();
+    EXPECT_EQ(later[2].time, kStart - 59min);
+    EXPECT_EQ(history.Load(later[2]).value()->image.keyResponse(), 3);
+}
+
+// Snapshots and the keyboard's record are as private as keymap.bin, which holds launch paths.
+TEST_F(KeyboardHistoryTest, NewFilesFollowTheDataFilesMode) {
+    const auto state = State(1);
+    ASSERT_TRUE(SaveKeymapFile(data / "keymap.bin", state->image, state->records));
+    std::filesystem::permissions(data / "keymap.bin", std::filesystem::perms(0600));
+    Keep(1);
+    ASSERT_TRUE(history.RememberKeyboard(state->image, state->records));
+    EXPECT_EQ(std::filesystem::status(history.List().value().front().path).permissions(),
+              std::filesystem::perms(0600));
+    EXPECT_EQ(std::filesystem::status(history.folder() / "keyboard.bin").permissions(),
+              std::filesystem::perms(0600));
 }
 
 TEST_F(KeyboardHistoryTest, WhatTheKeyboardHoldsIsRememberedBesideTheSnapshots) {
@@ -119,9 +171,12 @@ TEST_F(KeyboardHistoryTest, ADamagedSnapshotIsRefused) {
 
     // A whole file whose image would leave every key dead is not offered to the keyboard either.
     now += 1s;
-    const KeyboardState dead;
-    ASSERT_TRUE(history.Keep(dead.image, dead.records, SnapshotReason::Write));
-    const auto refused = history.Load(history.List().value().front());
+    const KeyboardState empty;
+    ASSERT_TRUE(history.Keep(empty.image, empty.records, SnapshotReason::Write));
+    const auto snapshots = history.List().value();
+    const auto dead = std::ranges::find_if(snapshots, [&](const Snapshot& s) { return s.path != cut.path; });
+    ASSERT_NE(dead, snapshots.end());
+    const auto refused = history.Load(*dead);
     EXPECT_EQ(refused.status().code(), ErrorCode::InvalidArgument);
     EXPECT_NE(refused.status().message().find("without working keys"), std::string::npos);
 }

@@ -33,7 +33,9 @@ TEST_F(ProfileCommandsTest, EachCommandSaysWhatItDidOrWhyNotInOneLine) {
         std::string out;
         std::string err;
     };
-    const std::string invalid(profile_text::kInvalidName.substr(0, profile_text::kInvalidName.size() - 1));
+    // The command line speaks English, whatever the window says.
+    const std::string invalid = "invalid profile name: a name cannot be empty, \".\" or \"..\", nor contain \"/\", "
+                                "\"\\\" or control characters";
     const Step steps[] = {
         {{"list"}, 0, "", ""},
         {{"new"}, 0, "created Profile001\n", ""},
@@ -106,7 +108,7 @@ TEST_F(ProfileCommandsTest, SaveAndLoadGoThroughKeymapBin) {
     outcome = Run({"load", "Profile001", "--file", (data / "short.bin").string()});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "solvane-cli: " + std::string(profile_text::kNotAProfile));
+    EXPECT_EQ(outcome.err, "solvane-cli: the file is not a profile (a profile is 7480 or 204340 bytes long)\n");
     EXPECT_EQ(testing::SnapshotTree(data.path()), before);
 }
 
@@ -122,7 +124,7 @@ TEST_F(ProfileCommandsTest, AFullFolderListsSixAndRefusesNew) {
     outcome = Run({"new"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "solvane-cli: " + std::string(profile_text::kTooManyProfiles));
+    EXPECT_EQ(outcome.err, "solvane-cli: there is no room for another profile: six profiles are kept at most\n");
     outcome = Run({"copy", "a"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");

@@ -126,6 +126,21 @@ TEST_F(ProfileManagerTest, NewTakesTheFirstFreeDefaultName) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// keymap.bin holds launch paths; a user who made it private gets private profiles.
+TEST_F(ProfileManagerTest, NewProfilesAndCopiesFollowTheDataFilesMode) {
+    ASSERT_TRUE(WriteFileAtomically(data / "keymap.bin", Pattern(keymap_file::kSize, 1)));
+    std::filesystem::permissions(data / "keymap.bin", std::filesystem::perms(0600));
+    manager.Open();
+    ASSERT_TRUE(manager.OnProfileNew());
+    Select("Profile001");
+    ASSERT_TRUE(manager.OnProfileCopy());
+    for (const auto& name : Listed()) {
+        EXPECT_EQ(std::filesystem::status(folder / (name + ".bin")).permissions(), std::filesystem::perms(0600))
+            << name;
+    }
+    EXPECT_EQ(Listed().size(), 2u);
+}
+
 TEST_F(ProfileManagerTest, CopiesAreNumberedAndHoldTheSourceBytes) {
     const auto source = Pattern(keymap_file::kSize, 5);
     Put("Profile001", source);
