@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+namespace solvane {
+
+// The resident memory of this process in KiB (VmRSS); none where the system does not say.
+std::optional<long> ResidentMemoryKiB();
+
+// Large blocks (decoded pictures, off-screen paints) get pages of their own that go back to the
+// system when freed, instead of a heap that only grows. Call once at start-up.
+void KeepLargeBlocksOutOfTheHeap();
+
+// Hands the heap's free pages back to the system, for a program that waits hidden for hours.
+void ReturnFreedMemory();
+
+}  // namespace solvane
