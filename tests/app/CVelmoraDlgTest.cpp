@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QMenu>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
@@ -183,6 +184,24 @@ TEST_F(MainWindowTest, WithoutAKeyboardTheWindowWaitsInTheTrayAndSaysWhatToCheck
     EXPECT_TRUE(window->isVisible());
     QTRY_VERIFY(window->noKeyboardWindow() == nullptr);
     EXPECT_EQ(tray->toolTip(), "Solvane");
+}
+
+// "试用虚拟键盘" ends this copy, asking the program to start again on the virtual keyboard.
+TEST_F(MainWindowTest, TheNoKeyboardWindowOffersTheVirtualKeyboard) {
+    UseVer("Ver: 1.1    ");
+    keyboard.setUnplugged(true);
+    Start(true);
+    ASSERT_NE(window->noKeyboardWindow(), nullptr);
+    QSignalSpy requested(window.get(), &CVelmoraDlg::virtualKeyboardRequested);
+    QSignalSpy ending(window.get(), &CVelmoraDlg::programEnding);
+    QPushButton* tryIt = nullptr;
+    for (QPushButton* button : window->noKeyboardWindow()->findChildren<QPushButton*>()) {
+        if (button->text() == "试用虚拟键盘") tryIt = button;
+    }
+    ASSERT_NE(tryIt, nullptr);
+    tryIt->click();
+    EXPECT_EQ(requested.size(), 1);
+    EXPECT_EQ(ending.size(), 1);
 }
 
 // A start at login stays quiet in the tray.
