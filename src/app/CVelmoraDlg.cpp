@@ -354,6 +354,7 @@ void CVelmoraDlg::ReleaseWindowMemory() {
         destroy(true, false);  // the window with its backing store; other windows stay
     }
     ReturnFreedMemory();
+    ReleaseFontFilePages();
 }
 
 void CVelmoraDlg::ShowFromTray() {

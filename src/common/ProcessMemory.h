@@ -14,4 +14,9 @@ void KeepLargeBlocksOutOfTheHeap();
 // Hands the heap's free pages back to the system, for a program that waits hidden for hours.
 void ReturnFreedMemory();
 
+// Lets go of the resident pages of the font files this process has mapped to read (the glyph
+// outlines only a shown window draws from); they are read again from the system's file cache
+// when text is next drawn. Mappings that can be written are left alone.
+void ReleaseFontFilePages();
+
 }  // namespace solvane
