@@ -1,6 +1,7 @@
 // Start-up of the real program: from starting the process to the first painted main window
-// (no splash screen), and the peak memory of the process, on the offscreen platform and the
-// virtual keyboard with a fresh data folder each time.
+// (no splash screen), and the peak memory of the process; then its resident memory with the
+// window shown and hidden in the tray against an empty Qt window. On the offscreen platform and
+// the virtual keyboard with a fresh data folder each time.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -82,14 +83,22 @@ std::optional<std::string> ReadLine(int fd, Clock::time_point deadline) {
     return text.substr(0, text.find('\n'));
 }
 
-std::optional<StartRun> StartOnce(std::string& error) {
-    testing::TempFolder data;
-    testing::TempFolder runtime;  // a private single-instance lock, so a running copy does not matter
+// What a program printed as its first line, and how it ended.
+struct LineRun {
+    std::string line;
+    Clock::time_point started;
+    Clock::time_point printed;
+    rusage usage{};
+};
+
+// Starts `arguments` (the program first) on the offscreen platform with a private runtime
+// folder (a private single-instance lock, so a running copy does not matter) and waits for its
+// first line and its clean end.
+std::optional<LineRun> RunForLine(std::vector<std::string> arguments, std::string& error) {
+    testing::TempFolder runtime;
     ::chmod(runtime.path().c_str(), 0700);
     std::vector<std::string> environment =
         EnvironmentWith({"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + runtime.path().string()});
-    std::vector<std::string> arguments{SOLVANE_EXECUTABLE, "--simulate", "--no-splash", "--data-dir",
-                                       data.path().string(), "--report-first-paint"};
 
     int output[2];
     if (::pipe2(output, O_CLOEXEC) != 0) {
@@ -104,37 +113,49 @@ std::optional<StartRun> StartOnce(std::string& error) {
     auto envp = Pointers(environment);
 
     pid_t child = 0;
-    const auto start = Clock::now();
-    const int spawned = ::posix_spawn(&child, SOLVANE_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
+    LineRun run;
+    run.started = Clock::now();
+    const int spawned = ::posix_spawn(&child, arguments[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
     if (spawned != 0) {
         ::close(output[0]);
-        error = std::string("cannot start solvane: ") + std::strerror(spawned);
+        error = "cannot start " + arguments[0] + ": " + std::strerror(spawned);
         return std::nullopt;
     }
-    const auto line = ReadLine(output[0], start + std::chrono::seconds(60));
-    const auto painted = Clock::now();
+    const auto line = ReadLine(output[0], run.started + std::chrono::seconds(60));
+    run.printed = Clock::now();
     ::close(output[0]);
     if (!line) {
         ::kill(child, SIGKILL);
     }
     int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
+    ::wait4(child, &status, 0, &run.usage);
     if (!line) {
-        error = "solvane printed no first-paint time";
+        error = arguments[0] + " printed nothing";
         return std::nullopt;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = "solvane did not end cleanly after its first paint";
+        error = arguments[0] + " did not end cleanly after its report";
         return std::nullopt;
     }
-    StartRun run;
-    run.firstPaintMs = std::chrono::duration<double, std::milli>(painted - start).count();
-    run.reportedMs = std::strtod(line->c_str(), nullptr);
-    run.peakResidentMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    run.line = *line;
     return run;
+}
+
+std::optional<StartRun> StartOnce(std::string& error) {
+    testing::TempFolder data;
+    const auto run = RunForLine({SOLVANE_EXECUTABLE, "--simulate", "--no-splash", "--data-dir", data.path().string(),
+                                 "--report-first-paint"},
+                                error);
+    if (!run) {
+        return std::nullopt;
+    }
+    StartRun start;
+    start.firstPaintMs = std::chrono::duration<double, std::milli>(run->printed - run->started).count();
+    start.reportedMs = std::strtod(run->line.c_str(), nullptr);
+    start.peakResidentMiB = static_cast<double>(run->usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+    return start;
 }
 
 void BM_StartToFirstPaint(benchmark::State& state) {
@@ -159,6 +180,38 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = peakMiB;
 }
 BENCHMARK(BM_StartToFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(6)->UseManualTime();
+
+// Resident memory of the main window shown (once painted) and hidden in the tray, against an
+// empty Qt window of the same size measured in the same run, each in a fresh process.
+void BM_ResidentMemory(benchmark::State& state) {
+    double emptyMiB = 0;
+    double shownMiB = 0;
+    double hiddenMiB = 0;
+    for (auto _ : state) {
+        std::string error;
+        const auto empty = RunForLine({SOLVANE_EMPTY_WINDOW}, error);
+        testing::TempFolder data;
+        const auto window = empty ? RunForLine({SOLVANE_EXECUTABLE, "--simulate", "--no-splash", "--data-dir",
+                                                data.path().string(), "--report-memory"},
+                                               error)
+                                  : std::nullopt;
+        if (!window) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        emptyMiB += std::strtod(empty->line.c_str(), nullptr) / 1024.0;
+        char* hidden = nullptr;
+        shownMiB += std::strtod(window->line.c_str(), &hidden) / 1024.0;
+        hiddenMiB += std::strtod(hidden, nullptr) / 1024.0;
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["empty_window_MiB"] = emptyMiB / runs;
+    state.counters["shown_MiB"] = shownMiB / runs;
+    state.counters["hidden_MiB"] = hiddenMiB / runs;
+    state.counters["shown_over_empty"] = shownMiB / emptyMiB;
+    state.counters["hidden_over_empty"] = hiddenMiB / emptyMiB;
+}
+BENCHMARK(BM_ResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace solvane

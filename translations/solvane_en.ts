@@ -28,10 +28,6 @@
         <translation>Default key</translation>
     </message>
     <message>
-        <source>已修改 / 当前按键</source>
-        <translation>Changed / selected key</translation>
-    </message>
-    <message>
         <source>所有修改先保存在电脑上，单击右下角“保存”后写入键盘。</source>
         <translation>Changes stay on this computer until “Save” at the bottom right writes them to the keyboard.</translation>
     </message>
@@ -56,6 +52,14 @@
 双击配置名称可重命名</source>
         <translation>Right-click the list to manage profiles
 Double-click a name to rename it</translation>
+    </message>
+    <message>
+        <source>已修改</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>当前按键</source>
+        <translation>Selected key</translation>
     </message>
 </context>
 <context>
@@ -518,6 +522,41 @@ Double-click a name to rename it</translation>
     </message>
 </context>
 <context>
+    <name>solvane::CNoKeyboardDlg</name>
+    <message>
+        <source>没有找到游戏键盘</source>
+        <translation>No gaming keyboard found</translation>
+    </message>
+    <message>
+        <source>复制命令</source>
+        <translation>Copy the commands</translation>
+    </message>
+    <message>
+        <source>没有键盘也可以：在内置的虚拟键盘上试用全部功能，它会记住你的设置。</source>
+        <translation>No keyboard at hand? Try everything on the built-in virtual keyboard; it keeps your settings.</translation>
+    </message>
+    <message>
+        <source>试用虚拟键盘</source>
+        <translation>Try the virtual keyboard</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>请检查键盘的 USB 线是否插好，也可以换一个 USB 接口。
+键盘插好后，Solvane 会自动读取它。</source>
+        <translation>Check that the keyboard&apos;s USB cable is plugged in, or try another USB port.
+Once it is plugged in, Solvane reads it by itself.</translation>
+    </message>
+    <message>
+        <source>键盘已连接，但当前用户没有权限打开它。
+请在终端中运行下面的命令，然后重新插拔键盘：</source>
+        <translation>The keyboard is connected, but this user may not open it.
+Run these commands in a terminal, then unplug and replug the keyboard:</translation>
+    </message>
+</context>
+<context>
     <name>solvane::CVelmoraDlg</name>
     <message>
         <source>Update驱动更新</source>
@@ -917,6 +956,46 @@ then unplug and replug the keyboard.</translation>
         <source>全部重新写入键盘</source>
         <translation>Write everything again</translation>
     </message>
+    <message>
+        <source>打开 Solvane</source>
+        <translation>Open Solvane</translation>
+    </message>
+    <message>
+        <source>未连接游戏键盘</source>
+        <translation>No gaming keyboard connected</translation>
+    </message>
+    <message>
+        <source>正在保存到键盘…</source>
+        <translation>Saving to the keyboard…</translation>
+    </message>
+    <message>
+        <source>正在恢复出厂设置…</source>
+        <translation>Restoring the factory settings…</translation>
+    </message>
+    <message>
+        <source>正在恢复之前的设置…</source>
+        <translation>Restoring the earlier settings…</translation>
+    </message>
+    <message>
+        <source>已保存到键盘。</source>
+        <translation>Saved to the keyboard.</translation>
+    </message>
+    <message>
+        <source>键盘已恢复出厂设置。</source>
+        <translation>The keyboard is back to its factory settings.</translation>
+    </message>
+    <message>
+        <source>键盘已恢复至之前的设置。</source>
+        <translation>The keyboard&apos;s earlier settings are back.</translation>
+    </message>
+    <message>
+        <source>键盘固件已是最新版本（%1）。</source>
+        <translation>The keyboard&apos;s firmware is up to date (%1).</translation>
+    </message>
+    <message>
+        <source>键盘已是这些设置，无需写入。</source>
+        <translation>The keyboard already holds these settings; nothing was written.</translation>
+    </message>
 </context>
 <context>
     <name>solvane::FailureText</name>
@@ -999,6 +1078,57 @@ then unplug and replug the keyboard.</translation>
 </source>
         <translation>The keyboard did not answer.
 </translation>
+    </message>
+</context>
+<context>
+    <name>solvane::KeyAction</name>
+    <message>
+        <source>默认：%1</source>
+        <translation>Default: %1</translation>
+    </message>
+    <message>
+        <source>发送 %1</source>
+        <translation>Sends %1</translation>
+    </message>
+    <message>
+        <source>发送组合键 %1</source>
+        <translation>Sends the combination %1</translation>
+    </message>
+    <message>
+        <source>播放宏 %1</source>
+        <translation>Plays the macro %1</translation>
+    </message>
+    <message>
+        <source>播放的宏已不存在</source>
+        <translation>Plays a macro that no longer exists</translation>
+    </message>
+    <message>
+        <source>功能：%1</source>
+        <translation>Function: %1</translation>
+    </message>
+    <message>
+        <source>播放声音 %1</source>
+        <translation>Plays the sound %1</translation>
+    </message>
+    <message>
+        <source>运行程序 %1</source>
+        <translation>Starts the program %1</translation>
+    </message>
+    <message>
+        <source>打开文件 %1</source>
+        <translation>Opens the file %1</translation>
+    </message>
+    <message>
+        <source>打开文件夹 %1</source>
+        <translation>Opens the folder %1</translation>
+    </message>
+    <message>
+        <source>已禁用</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>未知的设置</source>
+        <translation>Unknown setting</translation>
     </message>
 </context>
 <context>

@@ -9,17 +9,26 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
+#include "app/CNoKeyboardDlg.h"
+#include "app/KeyActionTranslation.h"
 #include "app/MainWindowText.h"
+#include "app/ProgramIcon.h"
 #include "app/SplashScreen.h"
+#include "app/StatusNotes.h"
+#include "app/WindowPlacement.h"
 #include "common/Autostart.h"
+#include "common/ProcessMemory.h"
 #include "controls/CBitSlider.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
@@ -32,6 +41,7 @@ namespace {
 
 using namespace mainwindow;
 namespace text = mainwindow_text;
+namespace notes = status_notes;
 
 constexpr int kSpeedMaximum = 9;
 constexpr int kBrightnessMaximum = 50;
@@ -80,6 +90,17 @@ QString SectionText(const ImageDifference& difference) {
         case ImageSection::MacroBlock: break;
     }
     return Tr(text::kSectionMacroBlock).arg(difference.block);
+}
+
+// The commands that install a udev rule and apply it. The rule's path is on a line of its own, so
+// a message box never breaks it at a slash; the continued lines still paste into a shell as one
+// command.
+QString RuleInstallCommand(const std::filesystem::path& rule) {
+    return QStringLiteral("sudo install -m 644 \\\n"
+                          "    %1 \\\n"
+                          "    /etc/udev/rules.d/\n"
+                          "sudo udevadm control --reload && sudo udevadm trigger")
+        .arg(QString::fromStdString(rule.string()));
 }
 
 std::chrono::milliseconds Now() {
@@ -161,8 +182,14 @@ void CVelmoraDlg::Initialise() {
     WatchHistoryFolder();
     // The sliders show the values keymap.bin brought until the keyboard's own arrive.
     SetSlidersFromImage();
+    setWindowIcon(ProgramIcon(m_session.folders().program));
     SetUpTray();
-    TellIfKeyboardDenied();
+    // Started by hand without a keyboard, the window says what to check; a start at login stays quiet.
+    if (!m_session.link().IsOpen() && !m_options.startMinimized) {
+        ShowNoKeyboardWindow();
+    } else {
+        TellIfKeyboardDenied();
+    }
     m_model.setCurrentSlot(kNoSlot);
 
     if (m_session.TakeReadBackTurn()) {
@@ -186,9 +213,21 @@ void CVelmoraDlg::Initialise() {
         m_services.keyMonitor->Start();
         m_keyMonitorStarted = true;
     }
+    // Back where it was when the program last ended or hid it, while the screens still show it.
+    std::vector<Rect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    }
+    if (const auto at = PlaceWindow(LoadWindowPosition(m_session.folders().data), {width(), height()}, screens)) {
+        move(at->x, at->y);
+        m_lastPosition = QPoint(at->x, at->y);
+    }
     // Without a tray a hidden window could not be reached.
     if ((m_session.link().IsOpen() && !m_options.startMinimized) || m_tray == nullptr) {
         show();
+    } else {
+        ReleaseWindowMemory();
     }
     Refresh();
 }
@@ -197,13 +236,11 @@ void CVelmoraDlg::SetUpTray() {
     if (!m_options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
         return;
     }
-    QIcon icon;
-    if (auto logo = m_session.folders().skin().Find(std::string(kLogo.name))) {
-        icon = QIcon(QString::fromStdString(logo->string()));
-    }
-    m_tray = new QSystemTrayIcon(icon, this);
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
     m_tray->setToolTip(FromUtf8(text::kTitle));
     m_trayMenu = std::make_unique<QMenu>();
+    m_trayMenu->addAction(Tr(text::kOpenWindow), this, &CVelmoraDlg::OpenFromTray);
+    m_trayMenu->addSeparator();
     QAction* undo = m_trayMenu->addAction(QString(), this, &CVelmoraDlg::Undo);
     connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, undo] { UpdateUndoAction(*undo); });
     UpdateUndoAction(*undo);
@@ -226,6 +263,7 @@ void CVelmoraDlg::SetUpTray() {
             ShowFromTray();
         }
     });
+    UpdateTrayTip();
     m_tray->show();
 }
 
@@ -271,14 +309,8 @@ void CVelmoraDlg::TellIfLaunchKeysUnseen() {
         return;
     }
     m_toldLaunchKeysUnseen = true;
-    const std::filesystem::path rule = m_session.folders().program / "udev" / "71-solvane-launch-keys.rules";
-    // The rule's path on a line of its own, so a message box never breaks it at a slash; the
-    // continued lines still paste into a shell as one command.
-    const QString command = QStringLiteral("sudo install -m 644 \\\n"
-                                           "    %1 \\\n"
-                                           "    /etc/udev/rules.d/\n"
-                                           "sudo udevadm control --reload && sudo udevadm trigger")
-                                .arg(QString::fromStdString(rule.string()));
+    const QString command =
+        RuleInstallCommand(m_session.folders().program / "udev" / "71-solvane-launch-keys.rules");
     const QString said = Tr(text::kLaunchKeysUnseen).arg(command);
     // Also on standard error, for a terminal or the session's journal.
     qWarning().noquote() << said;
@@ -293,6 +325,8 @@ void CVelmoraDlg::UpdateTrayTip() {
     QString tip = FromUtf8(text::kTitle);
     if (m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen()) {
         tip += QStringLiteral("\n") + Tr(text::kKeyboardDenied);
+    } else if (!m_session.link().IsOpen()) {
+        tip += QStringLiteral("\n") + Tr(text::kNoKeyboardTip);
     }
     if (LaunchKeysUnseen()) {
         tip += QStringLiteral("\n") + Tr(text::kLaunchKeysUnseenTip);
@@ -305,14 +339,79 @@ void CVelmoraDlg::UpdateTrayTip() {
     }
 }
 
+void CVelmoraDlg::RememberPosition() {
+    if (!isVisible() || isMinimized()) {
+        return;
+    }
+    m_lastPosition = pos();
+    // Ignored: a position that cannot be kept only means the desktop places the window next time.
+    static_cast<void>(SaveWindowPosition(m_session.folders().data, {pos().x(), pos().y()}));
+}
+
+void CVelmoraDlg::HideToTray() {
+    RememberPosition();
+    hide();
+    ReleaseWindowMemory();
+}
+
+void CVelmoraDlg::ReleaseWindowMemory() {
+    // What only the shown window needs: its decoded pictures and its surface on the display.
+    // Showing it again decodes and makes them anew.
+    m_services.images.Release();
+    if (!isVisible() && testAttribute(Qt::WA_WState_Created)) {
+        destroy(true, false);  // the window with its backing store; other windows stay
+    }
+    ReturnFreedMemory();
+    ReleaseFontFilePages();
+}
+
 void CVelmoraDlg::ShowFromTray() {
     if (m_session.link().IsOpen()) {
+        // Window managers place a window shown again as a new one; it goes back where it was.
+        if (m_lastPosition && !isVisible()) {
+            move(*m_lastPosition);
+        }
         showNormal();
         raise();
         activateWindow();
     } else {
         PostWindowMessage(this, WM_SHOW_NO_KEYBOARD, kNoKeyboardBalloon, 0);
     }
+}
+
+void CVelmoraDlg::OpenFromTray() {
+    if (m_session.link().IsOpen()) {
+        ShowFromTray();
+    } else {
+        ShowNoKeyboardWindow();
+    }
+}
+
+QString CVelmoraDlg::AccessCommand() const {
+    return RuleInstallCommand(m_session.folders().program / "udev" / "70-solvane.rules");
+}
+
+void CVelmoraDlg::ShowNoKeyboardWindow() {
+    if (!m_noKeyboard) {
+        m_noKeyboard = new CNoKeyboardDlg(this);
+        m_noKeyboard->setAttribute(Qt::WA_DeleteOnClose);
+        m_noKeyboard->setWindowIcon(windowIcon());
+        connect(m_noKeyboard, &CNoKeyboardDlg::finished, m_noKeyboard, &QWidget::close);
+        connect(m_noKeyboard, &CNoKeyboardDlg::tryVirtualKeyboard, this, [this] {
+            emit virtualKeyboardRequested();
+            static_cast<void>(RequestExit());
+        });
+    }
+    const bool denied = m_session.connection().code() == ErrorCode::PermissionDenied;
+    m_noKeyboard->SetAccessCommand(denied ? AccessCommand() : QString());
+    if (denied) {
+        // Also on standard error, for a terminal or the session's journal.
+        qWarning().noquote() << Tr(text::kKeyboardDenied);
+        m_toldKeyboardDenied = true;
+    }
+    m_noKeyboard->show();
+    m_noKeyboard->raise();
+    m_noKeyboard->activateWindow();
 }
 
 bool CVelmoraDlg::RequestExit() {
@@ -335,9 +434,13 @@ bool CVelmoraDlg::RequestExit() {
 }
 
 void CVelmoraDlg::EndProgram() {
+    RememberPosition();
     m_transfer.Join();
     emit programEnding();
+    // Quitting closes the windows, within this call; the answer already given holds for that close.
+    m_ending = true;
     QApplication::quit();
+    m_ending = false;
 }
 
 void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
@@ -353,6 +456,7 @@ void CVelmoraDlg::TellIfAnswerRefused(const Status& read) {
         TellFailure(text::kTitle, text::kKeyboardAnswerRefused, read);
     }
 }
+void CVelmoraDlg::NoteFailure(std::string_view headline) { ShowStatusNote(Tr(headline).trimmed(), true); }
 
 void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
     TellTranslated(caption, Tr(headline) + FailureText(failure));
@@ -379,6 +483,7 @@ MainWindowExtras CVelmoraDlg::Extras() const {
     extras.reportRate = look(m_reportRateSlider);
     extras.supportUrl = m_options.supportUrl;
     extras.unsavedChanges = m_session.HasPendingChanges();
+    extras.status = m_statusNote;
     if (m_busy && m_busyExpectedPauseMs > 0) {
         extras.progress = std::clamp(
             static_cast<double>(m_session.pausedMs() - m_busyStartPausedMs) / m_busyExpectedPauseMs, 0.0, 1.0);
@@ -482,6 +587,18 @@ bool CVelmoraDlg::event(QEvent* event) {
                 break;
         }
     }
+    if (event->type() == QEvent::ToolTip) {
+        // Each key says what it does now; nothing else of the picture has a tooltip.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::uint8_t slot = HitTestKey(help->pos().x(), help->pos().y());
+        if (slot != kNoSlot) {
+            QToolTip::showText(help->globalPos(), KeyTooltip(m_session.configuration(), m_session.macros(), slot), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
     return SkinnedDialog::event(event);
 }
 
@@ -554,7 +671,7 @@ void CVelmoraDlg::focusOutEvent(QFocusEvent* event) {
 }
 
 void CVelmoraDlg::closeEvent(QCloseEvent* event) {
-    if (RequestExit()) {
+    if (m_ending || RequestExit()) {
         event->accept();
     } else {
         event->ignore();
@@ -578,8 +695,9 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
             break;
         case MainWindowAction::Hide:
             if (m_tray) {
-                hide();
+                HideToTray();
             } else {
+                RememberPosition();
                 showMinimized();
             }
             break;
@@ -605,7 +723,7 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
             OpenWebPage();
             break;
         case MainWindowAction::LaunchUpdater:
-            LaunchUpdater();
+            CheckFirmwareOnRequest();
             break;
     }
 }
@@ -618,7 +736,10 @@ void CVelmoraDlg::OpenKeyDialog() {
         return;
     }
     Refresh();
-    if (!m_services.dialogs.RunKeyAssignment(this, m_session.draft())) {
+    const bool assigned = m_services.dialogs.RunKeyAssignment(this, m_session.draft());
+    // The dialog's pictures are not the window's: only what the window shows stays decoded.
+    m_services.images.Release();
+    if (!assigned) {
         return;
     }
     if (auto done = m_session.CompleteKeyAssignment(); !done) {
@@ -633,7 +754,9 @@ void CVelmoraDlg::OpenMacroManager() {
         TellFailure(text::kTitle, {}, taken.status());
     }
     Refresh();
-    if (!m_services.dialogs.RunMacroManager(this, m_session.macros())) {
+    const bool confirmed = m_services.dialogs.RunMacroManager(this, m_session.macros());
+    m_services.images.Release();
+    if (!confirmed) {
         return;
     }
     auto done = m_session.CompleteMacroEditing(false);
@@ -654,12 +777,14 @@ void CVelmoraDlg::OpenMacroManager() {
 
 void CVelmoraDlg::OpenProfiles() {
     m_services.dialogs.RunProfileManager(this, frameGeometry());
+    m_services.images.Release();
     QTimer::singleShot(kAfterProfilesMs, this, [this] { SendWindowMessage(this, WM_READBACK_DONE, 0, 1); });
 }
 
 void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseMs,
-                                std::function<void(const Status&)> done) {
+                                std::function<void(const Status&)> done, std::string_view doing) {
     m_busy = true;
+    m_statusNote = {doing.empty() ? QString() : Tr(doing), false};
     m_deviceChanges.TransferStarted();
     m_busyStartPausedMs = m_session.pausedMs();
     m_busyExpectedPauseMs = expectedPauseMs;
@@ -671,7 +796,13 @@ void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseM
     update();
 }
 
+void CVelmoraDlg::ShowStatusNote(const QString& text, bool failed) {
+    m_statusNote = {text, failed};
+    update();
+}
+
 void CVelmoraDlg::TransferEnded(const Status& status) {
+    m_statusNote = {};  // what ran is over; its completion says how it ended
     m_busyTimer.stop();
     m_busyExpectedPauseMs = 0;  // the bar goes; the window stays busy for the completion
     unsetCursor();
@@ -721,16 +852,22 @@ void CVelmoraDlg::Save(SaveMode mode) {
             const Status remembered = m_session.FinishSave(*outcome);
             const bool exit = std::exchange(m_exitAfterSave, false);
             if (status.code() == ErrorCode::FileError && outcome->held) {
+                NoteFailure(text::kSavedButNotKept);
                 TellFailure(text::kSaveCaption, text::kSavedButNotKept, status);
             } else if (!status) {
+                NoteFailure(text::kSaveFailed);
                 TellWriteFailure(text::kSaveCaption, text::kSaveFailed, *outcome);
-            } else if (!remembered) {
-                TellFailure(text::kTitle, {}, remembered);
+            } else {
+                ShowStatusNote(Tr(outcome->nothingWritten() ? notes::kNothingToSave : notes::kSaved));
+                if (!remembered) {
+                    TellFailure(text::kTitle, {}, remembered);
+                }
             }
             if (exit && status) {
                 EndProgram();
             }
-        });
+        },
+        notes::kSaving);
 }
 
 void CVelmoraDlg::UpdateUndoAction(QAction& action) const {
@@ -795,11 +932,16 @@ void CVelmoraDlg::Undo() {
             const Status finished = m_session.FinishRestore(*state, *outcome);
             SetSlidersFromImage();
             if (!status) {
+                NoteFailure(text::kUndoFailed);
                 TellWriteFailure(text::kUndoCaption, text::kUndoFailed, *outcome);
-            } else if (!finished) {
+                return;
+            }
+            ShowStatusNote(Tr(notes::kUndone));
+            if (!finished) {
                 TellFailure(text::kTitle, text::kKeymapNotSaved, finished);
             }
-        });
+        },
+        notes::kUndoing);
 }
 
 void CVelmoraDlg::TellWriteFailure(std::string_view caption, std::string_view headline, const SaveOutcome& outcome) {
@@ -830,15 +972,18 @@ void CVelmoraDlg::FactoryReset() {
                   [this, readBack](const Status& status) {
                       // A reset the keyboard did not answer to the end leaves everything as it was.
                       if (!status) {
+                          NoteFailure(text::kFactoryResetFailed);
                           TellFailure(text::kFactoryResetCaption, text::kFactoryResetFailed, status);
                           return;
                       }
                       const Status records = m_session.FinishFactoryReset(*readBack);
                       SetSlidersFromImage();
+                      ShowStatusNote(Tr(notes::kReset));
                       if (!records) {
                           TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotSaved, records);
                       }
-                  });
+                  },
+                  notes::kResetting);
 }
 
 void CVelmoraDlg::ReadBackDone(qint64 lParam) {
@@ -861,6 +1006,15 @@ void CVelmoraDlg::CheckFirmwareVersion() {
     if (m_prompts.AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
         LaunchUpdater();
     }
+}
+
+void CVelmoraDlg::CheckFirmwareOnRequest() {
+    if (!m_session.link().IsOpen() || m_session.FirmwareUpdateOffered()) {
+        LaunchUpdater();
+        return;
+    }
+    const FirmwareVersion version = m_session.link().firmwareVersion();
+    ShowStatusNote(Tr(notes::kFirmwareCurrent).arg(QStringLiteral("%1.%2").arg(version.major).arg(version.minor)));
 }
 
 void CVelmoraDlg::LaunchUpdater() {
@@ -949,6 +1103,12 @@ void CVelmoraDlg::OnArrivalSettled() {
             if (m_services.keyMonitor != nullptr) {
                 m_services.keyMonitor->Start();
             }
+            UpdateTrayTip();
+            // Someone waiting at the window that said what to check gets the keyboard's window.
+            if (m_noKeyboard) {
+                m_noKeyboard->close();
+                ShowFromTray();
+            }
             CheckFirmwareVersion();
         });
 }
@@ -956,6 +1116,7 @@ void CVelmoraDlg::OnArrivalSettled() {
 void CVelmoraDlg::OnUsbRemoved() {
     if (m_deviceChanges.Removed()) {
         m_session.Removed();
+        UpdateTrayTip();
     }
 }
 

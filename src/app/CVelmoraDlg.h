@@ -25,6 +25,7 @@
 
 #include "app/AppSession.h"
 #include "app/BackgroundTransfer.h"
+#include "app/CNoKeyboardDlg.h"
 #include "app/DeviceChangeSchedule.h"
 #include "app/Launcher.h"
 #include "app/MainWindowModel.h"
@@ -86,15 +87,28 @@ public:
     // Runs what a click at (x, y) of the window does.
     void ClickAt(int x, int y);
     bool hasTray() const { return m_tray != nullptr; }
+    // The line under the keyboard: that a transfer is done, or what failed; it stays until the
+    // next transfer starts. `text` is in the interface's language.
+    void ShowStatusNote(const QString& text, bool failed = false);
+    const StatusLine& statusNote() const { return m_statusNote; }
     // What the tray's double-click does: the window in front, or the balloon without a keyboard.
     // Also what a second start of the program asks for.
     void ShowFromTray();
+    // The minimise button with a tray: hidden there, keeping nothing only the shown window needs.
+    void HideToTray();
+    // The tray menu's "打开 Solvane": the window with a keyboard, else the window that says what
+    // to check.
+    void OpenFromTray();
+    // The window that says what to check when no keyboard could be opened; null when not open.
+    CNoKeyboardDlg* noKeyboardWindow() const { return m_noKeyboard; }
 
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
     void transferFinished();
     // The program ends now (the close button, the tray's "退出"); the event loop is asked to end next.
     void programEnding();
+    // The user asked to try the program on the built-in virtual keyboard; the program ends next.
+    void virtualKeyboardRequested();
 
 protected:
     void PaintSkin(Canvas& canvas) override;
@@ -128,8 +142,12 @@ private:
     void ReadBackDone(qint64 lParam);
     void ShowAbout();
 
+    // `doing` names the transfer on the line under the keyboard while it runs (empty: nothing).
     void StartTransfer(std::function<Status()> work, int expectedPauseMs,
-                       std::function<void(const Status&)> done);
+                       std::function<void(const Status&)> done, std::string_view doing = {});
+    // The help panel's firmware row: the updater when the keyboard's firmware is older (or not
+    // known), else a word that it is current.
+    void CheckFirmwareOnRequest();
     void TransferEnded(const Status& status);
     void OnUsbArrived();
     void ArmArrivalTimer();
@@ -147,6 +165,9 @@ private:
     void SetAutostart(bool on);
     Result<std::filesystem::path> AutostartEntry() const;
     void TellIfKeyboardDenied();
+    void ShowNoKeyboardWindow();
+    // The commands that install the rule granting access to the keyboard.
+    QString AccessCommand() const;
     // Launch keys are assigned and the keyboard is there, but the key monitor sees no keys.
     bool LaunchKeysUnseen() const;
     void TellIfLaunchKeysUnseen();
@@ -155,6 +176,9 @@ private:
     // the program goes on (it goes back, or it ends once the save succeeded).
     bool RequestExit();
     void EndProgram();
+    // Where the window is now, for showing it again there and for the next start.
+    void RememberPosition();
+    void ReleaseWindowMemory();
     // Undo: the newest snapshot back to the keyboard, verified, and into keymap.bin.
     void Undo();
     // The undo item as the newest snapshot names it, enabled when it can run now.
@@ -167,6 +191,8 @@ private:
     void TellFailure(std::string_view caption, std::string_view headline, const Status& failure);
     // Says that a read of the keyboard was not believed, when `read` failed for that reason.
     void TellIfAnswerRefused(const Status& read);
+    // The line under the keyboard names a failed transfer by its message's `headline`.
+    void NoteFailure(std::string_view headline);
     // A save or an undo that failed: `headline`, then what the keyboard holds otherwise, or why.
     void TellWriteFailure(std::string_view caption, std::string_view headline, const SaveOutcome& outcome);
 
@@ -190,6 +216,7 @@ private:
     long long m_busyStartPausedMs = 0;
     int m_busyExpectedPauseMs = 0;
     QTimer m_busyTimer;
+    StatusLine m_statusNote;
 
     QFileSystemWatcher m_folderWatch;
     QTimer m_folderSettle;
@@ -200,8 +227,11 @@ private:
     bool m_keyMonitorStarted = false;
     bool m_toldLaunchKeysUnseen = false;
     QPointer<QSystemTrayIcon> m_tray;
+    QPointer<CNoKeyboardDlg> m_noKeyboard;
     std::unique_ptr<QMenu> m_trayMenu;
     bool m_exitAfterSave = false;  // the save was chosen on the way out
+    bool m_ending = false;         // the program ends; nothing more is asked
+    std::optional<QPoint> m_lastPosition;
     bool m_leftButtonHeld = false;
     QPoint m_pressGlobal;
 };

@@ -119,6 +119,14 @@ inline constexpr Button kProfilesButton{{Shift::None, {19, 605, 89, 633}}, {"Con
 inline constexpr Rect kProgressTrack{300, 585, 900, 593};
 inline constexpr ColorRef kProgressEmpty = Rgb(59, 59, 59);
 inline constexpr ColorRef kProgressDone = Rgb(220, 40, 50);
+// The outline of the key under the pointer: the skin's light accent, unlike the lit red of a
+// changed key.
+inline constexpr ColorRef kSelectedOutline = Rgb(255, 255, 255);
+inline constexpr int kSelectedOutlineWidth = 2;
+// The line that names the transfer and says how it ended, just above the progress bar.
+inline constexpr Point kStatusTextAt{300, 568};
+inline constexpr int kStatusTextHeight = 12;
+inline constexpr ColorRef kStatusFailed = Rgb(255, 90, 96);
 
 // On the save button's top right corner (the button is red, the mark white) while the window
 // holds changes that are not on the keyboard.

@@ -87,15 +87,21 @@ void PaintKeyboard(Canvas& canvas, const Painter& painter, const MainWindowModel
             canvas.DrawSkinImagePart(kLitKeyboardImage, *rect, origin.x + rect->left, origin.y + rect->top);
         }
     };
-    if (model.currentSlot() != kNoSlot) {
-        light(model.currentSlot());
-    }
     const ReassignedMarks& marks = model.configuration().marks;
     for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
         // The left Windows key's slot is never shown as changed.
         if (marks[slot] != 0 && slot != kLeftWindowsSlot) {
             light(slot);
         }
+    }
+    // The key under the pointer is outlined, so it stays told apart from a changed key, which is lit.
+    if (const auto rect = model.currentSlot() != kNoSlot ? KeyRectangle(model.currentSlot()) : std::nullopt) {
+        const Rect key{origin.x + rect->left, origin.y + rect->top, origin.x + rect->right, origin.y + rect->bottom};
+        const int w = kSelectedOutlineWidth;
+        canvas.FillRect({key.left, key.top, key.right, key.top + w}, kSelectedOutline);
+        canvas.FillRect({key.left, key.bottom - w, key.right, key.bottom}, kSelectedOutline);
+        canvas.FillRect({key.left, key.top + w, key.left + w, key.bottom - w}, kSelectedOutline);
+        canvas.FillRect({key.right - w, key.top + w, key.right, key.bottom - w}, kSelectedOutline);
     }
 }
 
@@ -218,6 +224,13 @@ void PaintMainWindow(Canvas& canvas, const MainWindowModel& model, const MainWin
     }
     PaintPanel(painter, model, extras);
 
+    if (!extras.status.text.isEmpty()) {
+        // Above the progress bar, cut with an ellipsis at the bar's end.
+        const LabelStyle style = LabelStyle::MainWindow(kStatusTextHeight, extras.status.failed ? kStatusFailed : kWhite);
+        const QString shown = QFontMetrics(style.Font()).elidedText(extras.status.text, Qt::ElideRight,
+                                                                   kProgressTrack.Width());
+        canvas.DrawLabel(shown, kStatusTextAt.x, kStatusTextAt.y, style);
+    }
     if (extras.progress) {
         const Rect& track = kProgressTrack;
         canvas.FillRect(track, kProgressEmpty);

@@ -18,6 +18,12 @@ struct SliderLook {
     int value = 0;
 };
 
+// The line under the keyboard: what a transfer does, that it is done, or what failed.
+struct StatusLine {
+    QString text;         // in the interface's language; empty: no line
+    bool failed = false;  // drawn in the skin's red
+};
+
 // What the picture shows besides the model: the sliders' windows, the help panel's web address
 // and how far a running transfer has come.
 struct MainWindowExtras {
@@ -27,6 +33,7 @@ struct MainWindowExtras {
     QString supportUrl;
     std::optional<double> progress;  // 0..1 while a transfer of known length runs
     bool unsavedChanges = false;     // the window holds changes that are not on the keyboard
+    StatusLine status;
 };
 
 // Draws the whole main window over its background, in the picture's own order: frame, help

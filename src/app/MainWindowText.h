@@ -23,6 +23,8 @@ inline constexpr std::string_view kStateFileRefused =
 
 // The tray.
 inline constexpr std::string_view kExit = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "退出");
+inline constexpr std::string_view kOpenWindow = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "打开 Solvane");
+inline constexpr std::string_view kNoKeyboardTip = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "未连接游戏键盘");
 inline constexpr std::string_view kBalloonTitle = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "Warning");
 inline constexpr std::string_view kNoKeyboard = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "系统没有检测到游戏键盘！");
 inline constexpr std::string_view kKeyboardDenied = SOLVANE_TR_NOOP(

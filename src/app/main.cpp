@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include <QEvent>
+#include <QProcess>
 #include <QTimer>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "app/CVelmoraDlg.h"
 #include "app/MainWindowText.h"
 #include "common/DataFolder.h"
+#include "common/ProcessMemory.h"
 #include "controls/QtUserPrompts.h"
 #include "controls/SkinImage.h"
 #include "platform/DesktopLauncher.h"
@@ -43,13 +45,14 @@ struct Options {
     bool noSplash = false;
     bool minimized = false;
     bool reportFirstPaint = false;
+    bool reportMemory = false;
     bool help = false;
     std::optional<std::string> language;
 };
 
 constexpr const char* kUsage =
     "Usage: solvane [--simulate[=STATE_FILE]] [--sim-fault=NAME]... [--data-dir DIR] [--lang CODE]\n"
-    "               [--no-splash] [--minimized] [--report-first-paint] [--help]\n"
+    "               [--no-splash] [--minimized] [--report-first-paint] [--report-memory] [--help]\n"
     "Configures the keyboard: key assignments, macros, lighting, performance and profiles.\n"
     "\n"
     "  --simulate[=STATE_FILE]  use the built-in virtual keyboard; with STATE_FILE it keeps\n"
@@ -66,7 +69,10 @@ constexpr const char* kUsage =
     "  --minimized              start hidden in the tray, even with the keyboard connected\n"
     "                           (as the login autostart entry does); the tray icon opens it\n"
     "  --report-first-paint     print the milliseconds from start-up to the first paint of the\n"
-    "                           main window as one line, then end (for measuring start-up)\n";
+    "                           main window as one line, then end (for measuring start-up)\n"
+    "  --report-memory          print the resident memory in KiB once the main window is\n"
+    "                           painted and once it is hidden in the tray, as one line, then\n"
+    "                           end (for measuring memory)\n";
 
 // The options, or nothing (and why, on `err`) when they make no sense.
 std::optional<Options> Parse(int argc, char** argv, std::ostream& err) {
@@ -100,6 +106,8 @@ std::optional<Options> Parse(int argc, char** argv, std::ostream& err) {
             options.minimized = true;
         } else if (argument == "--report-first-paint") {
             options.reportFirstPaint = true;
+        } else if (argument == "--report-memory") {
+            options.reportMemory = true;
         } else {
             return std::nullopt;
         }
@@ -131,11 +139,55 @@ private:
     bool m_seen = false;
 };
 
+// Starts the program again on the built-in virtual keyboard, in a data folder of its own inside
+// the user's, so trying it leaves the real keyboard's files alone; the virtual keyboard keeps its
+// settings there across runs.
+void StartOnVirtualKeyboard(const std::filesystem::path& dataFolder, const std::optional<std::string>& language) {
+    const std::filesystem::path folder = dataFolder / "virtual-keyboard";
+    QStringList arguments{QStringLiteral("--simulate=") + QString::fromStdString((folder / "virtual-keyboard.state").string()),
+                          QStringLiteral("--data-dir"), QString::fromStdString(folder.string()),
+                          QStringLiteral("--no-splash")};
+    if (language) {
+        arguments << QStringLiteral("--lang") << QString::fromStdString(*language);
+    }
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments)) {
+        std::cerr << "solvane: could not start again on the virtual keyboard\n";
+    }
+}
+
+// Prints the resident memory once the watched window has been painted, hides the window as the
+// tray's minimise does and prints it again, then ends the event loop.
+class MemoryReport final : public QObject {
+public:
+    explicit MemoryReport(solvane::CVelmoraDlg& window) : m_window(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            QTimer::singleShot(0, this, [this] {
+                const long shown = solvane::ResidentMemoryKiB().value_or(0);
+                m_window.HideToTray();
+                // Measured once what hiding posted has run.
+                QTimer::singleShot(0, this, [shown] {
+                    std::cout << shown << ' ' << solvane::ResidentMemoryKiB().value_or(0) << std::endl;
+                    QCoreApplication::exit(0);
+                });
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    solvane::CVelmoraDlg& m_window;
+    bool m_seen = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace solvane;
     const auto started = std::chrono::steady_clock::now();
+    KeepLargeBlocksOutOfTheHeap();
     const auto options = Parse(argc, argv, std::cerr);
     if (!options) {
         std::cerr << kUsage;
@@ -172,16 +224,16 @@ int main(int argc, char** argv) {
 
     QtUserPrompts desktopPrompts;
     TranslatedPrompts prompts(desktopPrompts, mainwindow_text::kTextContext);
-    SingleInstance instance;
-    if (instance.state() == SingleInstance::State::HeldByAnother) {
+    std::optional<SingleInstance> instance(std::in_place);
+    if (instance->state() == SingleInstance::State::HeldByAnother) {
         // The running copy comes to the front; the message says why this one ends.
-        static_cast<void>(RequestActivation(instance.activationPath()));
+        static_cast<void>(RequestActivation(instance->activationPath()));
         prompts.ShowMessage(mainwindow_text::kTitle, mainwindow_text::kAlreadyRunning);
         return 0;
     }
-    if (instance.state() == SingleInstance::State::Unavailable) {
+    if (instance->state() == SingleInstance::State::Unavailable) {
         // Nothing says another copy runs; changes to the data folder are serialised anyway.
-        std::cerr << "solvane: warning: " << instance.problem().message() << '\n';
+        std::cerr << "solvane: warning: " << instance->problem().message() << '\n';
     }
 
     DataFolderSources sources = DataFolderSourcesFromEnvironment();
@@ -234,14 +286,27 @@ int main(int argc, char** argv) {
     CVelmoraDlg window(session, {images, launcher, dialogs, desktopPrompts, &usbWatch, &keyMonitor}, windowOptions);
     desktopPrompts.setOwner(&window);
     std::optional<ActivationListener> activation;
-    if (instance.acquired()) {
-        activation.emplace(instance.activationPath());
+    if (instance->acquired()) {
+        activation.emplace(instance->activationPath());
         QObject::connect(&*activation, &ActivationListener::activationRequested, &window, &CVelmoraDlg::ShowFromTray);
     }
     FirstPaintReport firstPaint(started);
     if (options->reportFirstPaint) {
         window.installEventFilter(&firstPaint);
     }
+    MemoryReport memory(window);
+    if (options->reportMemory) {
+        window.installEventFilter(&memory);
+    }
+    bool tryVirtualKeyboard = false;
+    QObject::connect(&window, &CVelmoraDlg::virtualKeyboardRequested, [&tryVirtualKeyboard] { tryVirtualKeyboard = true; });
     window.Initialise();
-    return app.exec();
+    const int status = app.exec();
+    if (tryVirtualKeyboard) {
+        // The new copy must find the lock free, or it would only bring this one to the front.
+        activation.reset();
+        instance.reset();
+        StartOnVirtualKeyboard(dataFolder.value(), options->language);
+    }
+    return status;
 }

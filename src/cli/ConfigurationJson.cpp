@@ -269,7 +269,9 @@ void ReadKeys(const json& value, std::size_t macroCount, Settings& settings) {
         // The name is there for people; a name of another key means the slot is not what they think.
         if (const auto name = keys[i].find("name"); name != keys[i].end()) {
             const std::string text = StringAt(*name, field + ".name");
-            if (ParseSlot(text) != slot && text != SlotText(slot)) {
+            // Files written before the Fn key had its own name call it by its code's name.
+            if (ParseSlot(text) != slot && text != SlotText(slot) &&
+                text != KeyText(KeySlotTable[slot].defaultCode)) {
                 Refuse(field + ".name", text + " is not the name of slot " + std::to_string(slot) + " (" +
                                             SlotText(slot) + ")");
             }

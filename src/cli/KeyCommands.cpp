@@ -176,16 +176,20 @@ int FillFunction(CliContext& context, std::span<const std::string> words, Assign
     if (words.size() != 1) {
         return context.UsageError("function takes one NAME");
     }
-    const std::u16string name = Utf8ToUtf16(words[0]);
-    if (FindFunctionByName(name) == nullptr) {
+    const FunctionCode* function = FindFunctionByEnglishName(words[0]);
+    if (function == nullptr) {
+        function = FindFunctionByName(Utf8ToUtf16(words[0]));
+    }
+    if (function == nullptr) {
         std::string known;
-        for (const auto& function : FunctionCodeTable) {
-            known += (known.empty() ? "" : ", ") + Utf16ToUtf8(function.name);
+        for (const auto& each : FunctionCodeTable) {
+            known += (known.empty() ? "" : ", ") + std::string(each.englishName);
         }
-        return context.Fail("unknown function " + words[0] + "; the functions are: " + known);
+        return context.UsageError("unknown function " + words[0] + "; the functions are: " + known +
+                                  " (or their Chinese names, `solvane-cli names functions`)");
     }
     draft.kind = KIND_FUNCTION;
-    draft.FunctionName = name;
+    draft.FunctionName = std::u16string(function->name);
     return kExitOk;
 }
 
@@ -329,12 +333,17 @@ constexpr std::array kCommands{
                "Changes what a key does and saves keymap.bin; `write` (or --write, at once)\n"
                "sends it to the keyboard.\n"
                "SLOT is a slot number as `keys` shows it (the digit keys are slots 21 to 30) or a\n"
-               "key name (\"Esc\", \"F5\", \"A\", \"LCtrl\"). KEY is a key name or a virtual-key\n"
-               "code (0x41); a name two keys share means the key of the main block. N is the\n"
-               "number of a macro in MacroDefine.bin (the keyboard plays macros 0 to 31). NAME\n"
-               "is one of the named functions: 搜索, 运行, 多媒体播放器, 上一曲, 下一曲, 暂停,\n"
-               "音量+, 音量-, 静音, 停止-播放, 新建, 剪切, 复制, 粘贴, 保存, 打印, 全选, 最大化,\n"
-               "最小化, 我的电脑, 任务管理器, 浏览器-主页, 关闭窗口. sound, program and file need\n"
+               "key name (\"Esc\", \"F5\", \"A\", \"LCtrl\") or its keycap's or common name\n"
+               "(\"Escape\", \"Backspace\", \"PrintScreen\", \"CapsLock\", \"Menu\"; `names keys`\n"
+               "lists them all). KEY is a key name or a virtual-key code (0x41); a name two keys\n"
+               "share means the key of the main block. N is the number of a macro in\n"
+               "MacroDefine.bin (the keyboard plays macros 0 to 31). NAME is one of the named\n"
+               "functions, in English or Chinese: search 搜索, run 运行, media-player 多媒体播放器,\n"
+               "previous-track 上一曲, next-track 下一曲, stop 暂停, volume-up 音量+,\n"
+               "volume-down 音量-, mute 静音, play-pause 停止-播放, new 新建, cut 剪切, copy 复制,\n"
+               "paste 粘贴, save 保存, print 打印, select-all 全选, maximize 最大化,\n"
+               "minimize 最小化, my-computer 我的电脑, task-manager 任务管理器,\n"
+               "browser-home 浏览器-主页, close-window 关闭窗口. sound, program and file need\n"
                "an existing file, folder an existing folder; the program opens it when the key\n"
                "is pressed while it runs. default gives the key back its factory behaviour.\n",
                Assign},

@@ -8,6 +8,7 @@
 #include "common/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
+#include "keys/KeyCapNames.h"
 #include "keys/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
 
@@ -86,7 +87,18 @@ std::string KeyText(std::uint8_t code) {
     return name.empty() ? Hex(code) : Utf16ToUtf8(name);
 }
 
-std::string SlotText(std::size_t slot) { return KeyText(KeySlotTable.at(slot).defaultCode); }
+std::string SlotText(std::size_t slot) {
+    return slot == kSharedApplicationSlot ? std::string(kSharedApplicationSlotName)
+                                          : KeyText(KeySlotTable.at(slot).defaultCode);
+}
+
+std::vector<std::string> SlotNames(std::size_t slot) {
+    std::vector<std::string> names{SlotText(slot)};
+    for (std::string_view name : KeyCapNamesOf(slot)) {
+        names.emplace_back(name);
+    }
+    return names;
+}
 
 std::optional<std::uint8_t> ParseSlot(std::string_view text) {
     if (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) {
@@ -98,7 +110,8 @@ std::optional<std::uint8_t> ParseSlot(std::string_view text) {
     }
     std::optional<std::uint8_t> anySlot;
     for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
-        if (SameName(text, SlotText(slot))) {
+        const auto names = SlotNames(slot);
+        if (std::ranges::any_of(names, [&](const std::string& name) { return SameName(text, name); })) {
             if (IsOfferedForAssignment(slot)) {
                 return static_cast<std::uint8_t>(slot);
             }
@@ -116,8 +129,9 @@ std::optional<std::uint8_t> ParseKey(std::string_view text) {
         }
         return static_cast<std::uint8_t>(*code);
     }
+    // The Fn key has no code of its own, so it names no key to produce.
     for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
-        if (HasKeyOnPicture(slot) && SameName(text, SlotText(slot))) {
+        if (HasKeyOnPicture(slot) && slot != kSharedApplicationSlot && SameName(text, SlotText(slot))) {
             return KeySlotTable[slot].defaultCode;
         }
     }
@@ -125,6 +139,13 @@ std::optional<std::uint8_t> ParseKey(std::string_view text) {
         if (!KeyName(static_cast<std::uint8_t>(code)).empty() &&
             SameName(text, KeyText(static_cast<std::uint8_t>(code)))) {
             return static_cast<std::uint8_t>(code);
+        }
+    }
+    for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
+        for (std::string_view name : KeyCapNamesOf(slot)) {
+            if (SameName(text, name)) {
+                return KeySlotTable[slot].defaultCode;
+            }
         }
     }
     return std::nullopt;

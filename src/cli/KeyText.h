@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "keys/Configuration.h"
 #include "macros/MacroRecord.h"
@@ -14,14 +15,18 @@ namespace solvane {
 // is shown as hex ("0x10").
 std::string KeyText(std::uint8_t code);
 
-// The display name of a key slot: the name of its default code.
+// The display name of a key slot: the name of its default code ("Fn" for the key that shares the
+// application key's code).
 std::string SlotText(std::size_t slot);
 
-// What the user typed for a key slot: a slot number, or a key name (any letter case): the first
+// Every name a key slot goes by: its display name first, then its keycap and common names.
+std::vector<std::string> SlotNames(std::size_t slot);
+
+// What the user typed for a key slot: a slot number, or any of its names (any letter case): the first
 // slot of that name the user can change, else the first slot of that name at all.
 std::optional<std::uint8_t> ParseSlot(std::string_view text);
 
-// What the user typed for a key: a virtual-key code (0x41) or a key name (any letter case); a
+// What the user typed for a key: a virtual-key code (0x41) or a key's name (any letter case); a
 // name two keys share means the key on the keyboard picture (the main row's "-", not the
 // keypad's).
 std::optional<std::uint8_t> ParseKey(std::string_view text);

@@ -22,11 +22,17 @@ int Names(CliContext& context, std::span<const std::string> arguments) {
     const std::string& what = arguments[0];
     std::ostream& out = context.out();
     if (what == "keys") {
-        // Each name once, in the order of the keyboard picture's slots.
+        // Each name once, in the order of the keyboard picture's slots: the table's name, then
+        // the keycap's and the common ones.
         std::set<std::string> shown;
         for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
-            if (HasKeyOnPicture(slot) && shown.insert(SlotText(slot)).second) {
-                out << SlotText(slot) << '\n';
+            if (!HasKeyOnPicture(slot)) {
+                continue;
+            }
+            for (const std::string& name : SlotNames(slot)) {
+                if (shown.insert(name).second) {
+                    out << name << '\n';
+                }
             }
         }
     } else if (what == "effects") {
@@ -39,7 +45,7 @@ int Names(CliContext& context, std::span<const std::string> arguments) {
         }
     } else if (what == "functions") {
         for (const auto& function : FunctionCodeTable) {
-            out << Utf16ToUtf8(function.name) << '\n';
+            out << function.englishName << '\n' << Utf16ToUtf8(function.name) << '\n';
         }
     } else {
         return context.UsageError("names lists keys, effects, directions or functions, not " + what);
@@ -50,9 +56,11 @@ int Names(CliContext& context, std::span<const std::string> arguments) {
 constexpr std::array kCommands{
     CliCommand{"names", "list the key, effect, direction or function names the commands take",
                "Usage: solvane-cli [OPTIONS] names keys|effects|directions|functions\n"
-               "Lists, one per line, the key names of the keyboard's keys (as SLOT and KEY take\n"
-               "them), the lighting effects (English and Chinese), the directions, or the named\n"
-               "functions that `assign SLOT function` takes. Used by the bash completion.\n",
+               "Lists, one per line, the names of the keyboard's keys that SLOT and KEY take (the\n"
+               "short name `keys` shows, then the keycap's and common names: Back, Backspace),\n"
+               "the lighting effects (English and Chinese), the directions, or the named\n"
+               "functions that `assign SLOT function` takes (English and Chinese). Used by the\n"
+               "bash completion.\n",
                Names},
 };
 

@@ -29,6 +29,8 @@ public:
     virtual QImage Load(const std::filesystem::path& file) = 0;
     // A compiled-in bitmap (ResourceBitmaps.h) at `scale` 1 or 2; null for an unknown id.
     virtual QImage Bitmap(int id, int scale) = 0;
+    // Drops what is kept for later paints; the next paint decodes what it draws again.
+    virtual void Release() {}
 };
 
 // Skin images and compiled-in bitmaps kept between paints. A skin image is read again when
@@ -39,6 +41,9 @@ public:
     QImage Bitmap(int id, int scale) override;
 
     void Clear();
+    void Release() override { Clear(); }
+    // How many images and bitmaps are kept.
+    std::size_t size() const { return m_files.size() + m_bitmaps.size(); }
 
 private:
     struct Entry {

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QMenu>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "app/CNoKeyboardDlg.h"
 #include "app/CVelmoraDlg.h"
+#include "app/KeyActionTranslation.h"
+#include "keys/FunctionCodeTable.h"
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowText.h"
 #include "app/SplashScreen.h"
@@ -56,6 +62,7 @@ protected:
 
     void Start(std::optional<bool> tray = false) {
         std::filesystem::create_directory_symlink(std::filesystem::path(SOLVANE_BUILD_DIR) / "png", program / "png");
+        std::filesystem::create_directory_symlink(std::filesystem::path(SOLVANE_BUILD_DIR) / "icons", program / "icons");
         session = std::make_unique<AppSession>(keyboard, nullptr, AppFolders{program.path(), data.path(), language});
         MainWindowOptions options;
         options.showSplash = false;
@@ -142,22 +149,97 @@ TEST_F(MainWindowTest, StartUpReadsTheKeyboardAndAsksForTheUpdateOfOlderFirmware
     EXPECT_EQ(asked[0], "固件更新: 检测到键盘版本与Driver的版本不匹配，是否进行更新？");
 }
 
-TEST_F(MainWindowTest, WithoutAKeyboardTheWindowWaitsInTheTray) {
+// Started by hand without a keyboard: the main window waits in the tray, whose tooltip says why
+// and whose menu opens a small window that says what to check.
+TEST_F(MainWindowTest, WithoutAKeyboardTheWindowWaitsInTheTrayAndSaysWhatToCheck) {
     UseVer("Ver: 1.1    ");
     keyboard.setUnplugged(true);
     Start(true);
     EXPECT_TRUE(window->hasTray());
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(asked.empty());
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->toolTip(), "Solvane\n未连接游戏键盘");
+    // The program's icon is drawn at the small sizes trays use, not scaled down from a big one.
+    EXPECT_TRUE(tray->icon().availableSizes().contains(QSize(22, 22)));
+
+    ASSERT_NE(window->noKeyboardWindow(), nullptr);
+    EXPECT_TRUE(window->noKeyboardWindow()->isVisible());
+    EXPECT_NE(window->noKeyboardWindow()->bodyText().indexOf("USB"), -1);
+    EXPECT_TRUE(window->noKeyboardWindow()->commandText().isEmpty());
+    window->noKeyboardWindow()->reject();
+    QTRY_VERIFY(window->noKeyboardWindow() == nullptr);
+
+    QAction* open = tray->contextMenu()->actions().front();
+    EXPECT_EQ(open->text(), "打开 Solvane");
+    open->trigger();
+    ASSERT_NE(window->noKeyboardWindow(), nullptr);
+    EXPECT_TRUE(window->noKeyboardWindow()->isVisible());
+
+    // The keyboard plugged in meanwhile: its window replaces the advice.
+    keyboard.setUnplugged(false);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    emit deviceWatch.arrived();
+    WaitForTransfer(finished);
+    EXPECT_TRUE(window->isVisible());
+    QTRY_VERIFY(window->noKeyboardWindow() == nullptr);
+    EXPECT_EQ(tray->toolTip(), "Solvane");
 }
 
-TEST_F(MainWindowTest, AKeyboardThatCannotBeOpenedIsExplainedOnce) {
+// "试用虚拟键盘" ends this copy, asking the program to start again on the virtual keyboard.
+TEST_F(MainWindowTest, TheNoKeyboardWindowOffersTheVirtualKeyboard) {
+    UseVer("Ver: 1.1    ");
+    keyboard.setUnplugged(true);
+    Start(true);
+    ASSERT_NE(window->noKeyboardWindow(), nullptr);
+    QSignalSpy requested(window.get(), &CVelmoraDlg::virtualKeyboardRequested);
+    QSignalSpy ending(window.get(), &CVelmoraDlg::programEnding);
+    QPushButton* tryIt = nullptr;
+    for (QPushButton* button : window->noKeyboardWindow()->findChildren<QPushButton*>()) {
+        if (button->text() == "试用虚拟键盘") tryIt = button;
+    }
+    ASSERT_NE(tryIt, nullptr);
+    tryIt->click();
+    EXPECT_EQ(requested.size(), 1);
+    EXPECT_EQ(ending.size(), 1);
+}
+
+// A start at login stays quiet in the tray.
+TEST_F(MainWindowTest, StartedAtLoginWithoutAKeyboardNothingIsShown) {
+    UseVer("Ver: 1.1    ");
+    keyboard.setUnplugged(true);
+    startMinimized = true;
+    Start(true);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->noKeyboardWindow(), nullptr);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(MainWindowTest, AKeyboardThatCannotBeOpenedIsExplainedWithTheCommand) {
     UseVer("Ver: 1.1    ");
     std::vector<VirtualInterface> interfaces{{{"denied", KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID, 3}, false, true}};
     keyboard.setInterfaces(interfaces);
     Start();
+    EXPECT_TRUE(asked.empty());
+    ASSERT_NE(window->noKeyboardWindow(), nullptr);
+    const QString command = window->noKeyboardWindow()->commandText();
+    EXPECT_TRUE(command.startsWith("sudo install -m 644 \\\n    " +
+                                   QString::fromStdString((program / "udev" / "70-solvane.rules").string())))
+        << command.toStdString();
+    EXPECT_TRUE(command.endsWith("sudo udevadm control --reload && sudo udevadm trigger")) << command.toStdString();
+}
+
+// At login the same is said once, in a message.
+TEST_F(MainWindowTest, AKeyboardThatCannotBeOpenedAtLoginIsExplainedOnce) {
+    UseVer("Ver: 1.1    ");
+    std::vector<VirtualInterface> interfaces{{{"denied", KEYBOARD_VENDOR_ID, KEYBOARD_PRODUCT_ID, 3}, false, true}};
+    keyboard.setInterfaces(interfaces);
+    startMinimized = true;
+    Start(true);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("70-solvane.rules"), std::string::npos);
+    EXPECT_EQ(window->noKeyboardWindow(), nullptr);
 }
 
 TEST_F(MainWindowTest, PaintsTheWindowThenThePanelInOrder) {
@@ -197,16 +279,52 @@ TEST_F(MainWindowTest, MarksAndHoverComeFromTheHighlightedPictureAtTheKeysRectan
     session->configuration().marks.fill(0);
     session->configuration().marks[96] = 1;  // never shown
     session->configuration().marks[33] = 1;  // Backspace
+    session->configuration().marks[0] = 0;
     window->model().setCurrentSlot(0);
     std::vector<CanvasCall> parts;
+    std::vector<Rect> outline;
     for (const auto& call : Paint()) {
         if (call.kind == CanvasCall::Kind::ImagePart) parts.push_back(call);
+        if (call.kind == CanvasCall::Kind::Fill && call.color == mainwindow::kSelectedOutline) outline.push_back(call.rect);
     }
-    ASSERT_EQ(parts.size(), 2u);
+    // The changed key is lit; the key under the pointer (Esc, unchanged) is outlined, not lit.
+    ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].name, "kb_hl.png");
-    EXPECT_EQ(parts[0].rect, (Rect{2, 52, 27, 77}));
-    EXPECT_EQ(parts[0].at, (Point{302, 212}));
-    EXPECT_EQ(parts[1].rect, (Rect{430, 94, 489, 119}));
+    EXPECT_EQ(parts[0].rect, (Rect{430, 94, 489, 119}));
+    ASSERT_EQ(outline.size(), 4u);
+    EXPECT_EQ(outline[0], (Rect{302, 212, 327, 214}));  // the top edge of Esc's rectangle
+
+    // A changed key under the pointer is lit and outlined.
+    session->configuration().marks[33] = 1;
+    window->model().setCurrentSlot(33);
+    std::size_t lit = 0;
+    outline.clear();
+    for (const auto& call : Paint()) {
+        if (call.kind == CanvasCall::Kind::ImagePart) ++lit;
+        if (call.kind == CanvasCall::Kind::Fill && call.color == mainwindow::kSelectedOutline) outline.push_back(call.rect);
+    }
+    EXPECT_EQ(lit, 1u);
+    ASSERT_EQ(outline.size(), 4u);
+    EXPECT_EQ(outline[0].left, 730);
+}
+
+// Each key's tooltip names the key and says what it does now.
+TEST_F(MainWindowTest, EveryKeysTooltipSaysWhatItDoesNow) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    Configuration& configuration = session->configuration();
+    auto tip = [&](std::size_t slot) { return KeyTooltip(configuration, session->macros(), slot).toStdString(); };
+    EXPECT_EQ(tip(0), "Esc\n默认：Esc");
+    ClickEscAndAssignA();
+    EXPECT_EQ(tip(0), "Esc\n发送 A");
+    configuration.records[1].kind = KIND_FUNCTION;
+    SetEntryCode(configuration.records[1], FunctionCodeTable[12].entry);
+    EXPECT_EQ(tip(1), "F1\n功能：复制");
+    configuration.records[2].kind = KIND_LAUNCH_PROGRAM;
+    ASSERT_TRUE(SetRecordPath(configuration.records[2], u"/usr/bin/xterm"));
+    EXPECT_EQ(tip(2), "F2\n运行程序 /usr/bin/xterm");
+    SetKeyEnabled(configuration.image, 3, false);
+    EXPECT_EQ(tip(3), "F3\n已禁用");
 }
 
 // A profile load replaces the image before the window takes it over; a repaint in between must
@@ -261,10 +379,18 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
     window->ClickAt(950, 620);  // 保存
     EXPECT_TRUE(window->isBusy());
+    EXPECT_EQ(window->statusNote().text, "正在保存到键盘…");
     WaitForTransfer(finished);
     EXPECT_FALSE(window->isBusy());
     EXPECT_EQ(keyboard.flash().keyResponse, 8);
     EXPECT_TRUE(asked.empty());
+    // Done is said on the window's line, with no box to click away.
+    EXPECT_EQ(window->statusNote().text, "已保存到键盘。");
+    EXPECT_FALSE(window->statusNote().failed);
+    const auto labels = Paint();
+    EXPECT_TRUE(std::ranges::any_of(labels, [](const CanvasCall& call) {
+        return call.kind == CanvasCall::Kind::Label && call.text == "已保存到键盘。";
+    }));
 
     // Cancelling the question sends nothing.
     const auto before = keyboard.flash();
@@ -279,6 +405,8 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     window->ClickAt(950, 620);
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(window->statusNote().text, "设置未能写入键盘。");
+    EXPECT_TRUE(window->statusNote().failed);
     // A save reads what the keyboard holds first: that read goes unanswered.
     EXPECT_EQ(asked[1], "保存: 设置未能写入键盘。\n键盘已断开连接。\n"
                         "cannot read what the keyboard holds: "
@@ -307,6 +435,7 @@ TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotThe
     window->ClickAt(820, 620);  // 恢复
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(window->statusNote().text, "键盘已恢复出厂设置。");
     EXPECT_EQ(keyboard.flash().ledBrightness, 50);
     EXPECT_EQ(keyboard.flash().keyMap[4 * 5 + 2], FactoryKeyMap[4 * 5 + 2]);
     EXPECT_EQ(session->configuration().records[0].kind, KIND_SINGLE_KEY);
@@ -333,6 +462,8 @@ TEST_F(MainWindowTest, AFactoryResetTheKeyboardDidNotAnswerToTheEndChangesNothin
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_TRUE(asked[1].starts_with("出厂设置: 未能恢复键盘的出厂设置。\n键盘已断开连接。\n")) << asked[1];
+    EXPECT_EQ(window->statusNote().text, "未能恢复键盘的出厂设置。");
+    EXPECT_TRUE(window->statusNote().failed);
     EXPECT_EQ(session->configuration().records[0].kind, KIND_MACRO);
     EXPECT_EQ(ReadFileBounded(data / "keymap.bin", 300000).value(), keymapBefore);
 }
@@ -412,6 +543,24 @@ TEST_F(MainWindowTest, ClosingWithChangesAsksToSaveDiscardOrGoBack) {
     EXPECT_EQ(keyboard.flash().ledBrightness, 7);
 }
 
+// The answer "不保存" ends the program at once: quitting closes the window, and that close must
+// not ask again.
+TEST_F(MainWindowTest, QuittingWithoutSavingAsksOnce) {
+    Start(true);
+    window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(7);
+    prompts.choice = 1;  // 不保存
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    QTimer::singleShot(0, window.get(), [tray] { tray->contextMenu()->actions().back()->trigger(); });
+    // Only a bound for a program that never ends: the test waits on the event loop's end.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(20000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
 // Undo, from the tray menu: the last save is taken back on the keyboard and in keymap.bin, and
 // taking the undo back is offered next.
 TEST_F(MainWindowTest, UndoPutsTheSettingsBeforeTheLastSaveBack) {
@@ -419,7 +568,7 @@ TEST_F(MainWindowTest, UndoPutsTheSettingsBeforeTheLastSaveBack) {
     Start(true);
     auto* tray = window->findChild<QSystemTrayIcon*>();
     ASSERT_NE(tray, nullptr);
-    QAction* undo = tray->contextMenu()->actions().front();
+    QAction* undo = tray->contextMenu()->actions().at(2);  // after "打开 Solvane" and a separator
     emit tray->contextMenu()->aboutToShow();
     EXPECT_FALSE(undo->isEnabled());  // nothing saved yet
 
@@ -440,6 +589,7 @@ TEST_F(MainWindowTest, UndoPutsTheSettingsBeforeTheLastSaveBack) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].starts_with("撤销: 确认将键盘恢复至 ")) << asked[0];
     EXPECT_TRUE(asked[0].ends_with(" 保存前的设置吗？")) << asked[0];
+    EXPECT_EQ(window->statusNote().text, "键盘已恢复至之前的设置。");
     EXPECT_EQ(keyboard.flash(), before);
     EXPECT_EQ(session->configuration().image.keyResponse(), before.keyResponse);
     EXPECT_FALSE(session->HasPendingChanges());
@@ -577,6 +727,33 @@ TEST_F(MainWindowTest, AStartUpReadOfGarbageIsToldAndKeepsWhatWasThere) {
     EXPECT_FALSE(std::filesystem::exists(data / "history" / "keyboard.bin"));
 }
 
+// The minimise button hides the window in the tray without the pictures only it needs; it comes
+// back where it was, and the next start puts it there too.
+TEST_F(MainWindowTest, MinimisingHidesInTheTrayAndTheWindowComesBackWhereItWas) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    ASSERT_TRUE(window->isVisible());
+    window->move(140, 90);
+    ASSERT_FALSE(window->Picture(1.0).isNull());
+    EXPECT_GT(images.size(), 0u);
+    window->ClickAt(965, 12);  // the minimise button
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(images.size(), 0u);
+    EXPECT_EQ(ReadFileBounded(data / "window-position", 64).value(), (std::vector<std::uint8_t>{'1', '4', '0', ' ', '9', '0', '\n'}));
+
+    window->ShowFromTray();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), QPoint(140, 90));
+
+    // The next start.
+    window.reset();
+    session.reset();
+    std::filesystem::remove(program / "png");
+    std::filesystem::remove(program / "icons");
+    Start(true);
+    EXPECT_EQ(window->pos(), QPoint(140, 90));
+}
+
 TEST_F(MainWindowTest, TheTraysStartAtLoginItemWritesAndRemovesTheAutostartEntry) {
     UseVer("Ver: 1.1    ");
     Start(true);
@@ -614,7 +791,7 @@ TEST_F(MainWindowTest, TheTraysStartAtLoginItemWritesAndRemovesTheAutostartEntry
 }
 
 TEST_F(MainWindowTest, TheHelpPanelsRowsOpenTheWebPageAndStartTheUpdater) {
-    UseVer("Ver: 1.1    ");
+    UseVer("Ver: 1.2    ");  // the keyboard's 1.1 is older
     Start();
     window->ClickAt(940, 10);
     window->ClickAt(850, 30);
@@ -623,6 +800,17 @@ TEST_F(MainWindowTest, TheHelpPanelsRowsOpenTheWebPageAndStartTheUpdater) {
     window->ClickAt(850, 55);
     ASSERT_EQ(launcher.programs.size(), 1u);
     EXPECT_EQ(launcher.programs[0], program / "Solvane_Update");
+}
+
+// Asked for while the keyboard's firmware is the one expected, the firmware row says so.
+TEST_F(MainWindowTest, TheFirmwareRowSaysWhenTheFirmwareIsCurrent) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    window->ClickAt(940, 10);
+    window->ClickAt(850, 55);
+    EXPECT_TRUE(launcher.programs.empty());
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(window->statusNote().text, "键盘固件已是最新版本（1.1）。");
 }
 
 TEST_F(MainWindowTest, InEnglishEveryPictureReadsInEnglishAndFitsItsPlaces) {
@@ -755,7 +943,8 @@ TEST_F(MainWindowTest, InEnglishTheQuestionsMenusAndFailuresSpeakEnglish) {
     window->slider(IDC_BRIGHTNESS_SLIDER)->setValue(7);
     EXPECT_EQ(tray->toolTip(), "Solvane\nChanges not saved to the keyboard");
     emit tray->contextMenu()->aboutToShow();
-    EXPECT_EQ(tray->contextMenu()->actions().front()->text(), "Undo Save");
+    EXPECT_EQ(tray->contextMenu()->actions().front()->text(), "Open Solvane");
+    EXPECT_EQ(tray->contextMenu()->actions().at(2)->text(), "Undo Save");
     const QList<QAction*> items = tray->contextMenu()->actions();
     ASSERT_GE(items.size(), 2);
     EXPECT_EQ(items[items.size() - 2]->text(), "Start at login");
@@ -789,6 +978,20 @@ TEST_F(MainWindowTest, SaveSendsNoImageThatWouldLeaveTheKeyboardUnusable) {
     EXPECT_EQ(asked[0], "保存: 设置未能写入键盘。\n当前配置禁用了所有按键。\n"
                         "请载入其他配置，使用“恢复”，或重新启动本程序以读回键盘中的设置。");
     EXPECT_EQ(keyboard.flash(), before);
+}
+
+// A save of what the keyboard already holds writes nothing, and the window says so on its line.
+TEST_F(MainWindowTest, ASaveOfNothingNewSaysSoAndWritesNothing) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    const auto snapshots = session->Snapshots().value().size();
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(window->statusNote().text, "键盘已是这些设置，无需写入。");
+    EXPECT_FALSE(window->statusNote().failed);
+    EXPECT_EQ(session->Snapshots().value().size(), snapshots);
 }
 
 // A failure's message box runs an event loop of its own: a click on "保存" meanwhile starts

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "common/AtomicFile.h"
@@ -12,6 +14,7 @@
 #include "keys/KeymapFile.h"
 #include "macros/MacroFile.h"
 #include "sim/KeyboardFlash.h"
+#include "cli/KeyText.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 
@@ -153,11 +156,12 @@ TEST_F(KeyCommandsTest, RefusalsLeaveKeymapAlone) {
     const std::string usage = " (see solvane-cli --help)\n";
     const Case cases[] = {
         {{"assign", "LWin", "key", "A"}, 1, "slot 96 (LWin) cannot be changed: the Windows-key lock drives it\n"},
-        {{"assign", "100", "key", "A"}, 1, "slot 100 (Apps) cannot be changed: it shares its key with slot 101 (Apps)\n"},
+        {{"assign", "100", "key", "A"}, 1, "slot 100 (Fn) cannot be changed: it shares its key with slot 101 (Apps)\n"},
         {{"disable", "Num"}, 1, "slot 37 (Num) is not a key of this keyboard\n"},
         {{"assign", "F4", "macro", "32"}, 1, "macro 32 cannot be played by the keyboard, which holds macros 0 to 31\n"},
         {{"assign", "F4", "macro", "40"}, 1, "there is no macro 40 (the macro store holds 40 macros)\n"},
-        {{"assign", "F4", "function", "多媒体"}, 1, "unknown function 多媒体; the functions are: 搜索, 运行, "},
+        {{"assign", "F4", "function", "多媒体"}, 2, "unknown function 多媒体; the functions are: search, run, "},
+        {{"assign", "F4", "function", "copy-all"}, 2, "unknown function copy-all; "},
         {{"assign", "F4", "file", "/no/such/file"}, 1, "no such file: /no/such/file\n"},
         {{"assign", "F4", "folder", (folder / "keymap.bin").string()}, 1, "no such folder: "},
         {{"assign", "Esc", "key", "Nope"}, 2, "unknown key Nope" + usage},
@@ -176,6 +180,57 @@ TEST_F(KeyCommandsTest, RefusalsLeaveKeymapAlone) {
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_TRUE(outcome.err.starts_with("solvane-cli: " + c.err)) << outcome.err;
         EXPECT_EQ(ReadFileBounded(folder / "keymap.bin", keymap_file::kSize).value(), before.value());
+    }
+}
+
+TEST_F(KeyCommandsTest, KeycapAndCommonNamesAndEnglishFunctionNames) {
+    ReadKeyboard();
+    struct Case {
+        std::vector<std::string> command;
+        std::size_t slot;
+        std::string shows;
+        Bytes entry;
+    };
+    const Case cases[] = {
+        {{"assign", "Backspace", "key", "Insert"}, 33, " key Inst ", {0, 0, 0x49, 0}},
+        {{"assign", "PrintScreen", "key", "capslock"}, 13, " key Caps ", {0, 0, 0x39, 0}},
+        {{"assign", "ScrollLock", "combo", "LeftCtrl", "Escape"}, 14, " combination LCtrl + Esc ", {0, 0xE0, 0x29, 0}},
+        {{"assign", "Menu", "key", "PageDown"}, 101, " key PgDn ", {0, 0, 0x4E, 0}},
+        {{"assign", "F3", "function", "search"}, 3, " function 搜索 ", {0, 0xE3, 0x09, 0}},
+        {{"assign", "F4", "function", "Play-Pause"}, 4, " function 停止-播放 ", {3, 0, 0xCD, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command[1]);
+        const auto outcome = Run(c.command);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(EntryOf(Keymap(), c.slot), c.entry);
+        EXPECT_NE(KeyLine(c.slot).find(c.shows), std::string::npos) << KeyLine(c.slot);
+    }
+    // The key beside the right Alt has a line of its own name; Fn is no key to produce.
+    EXPECT_TRUE(KeyLine(100).starts_with("100   Fn ")) << KeyLine(100);
+    EXPECT_TRUE(KeyLine(101).starts_with("101   Apps ")) << KeyLine(101);
+    EXPECT_EQ(Run({"assign", "Esc", "key", "Fn"}).status, 2);
+}
+
+TEST(KeyNamesTest, EveryListedNamePicksItsOwnKey) {
+    std::set<std::string> seen;
+    for (std::size_t slot = 0; slot < kKeySlotCount; ++slot) {
+        if (!HasKeyOnPicture(slot)) {
+            continue;
+        }
+        for (const std::string& name : SlotNames(slot)) {
+            SCOPED_TRACE(name);
+            std::string lower = name;
+            std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            EXPECT_TRUE(seen.insert(lower).second) << "two keys go by " << name;
+            // A digit as SLOT is a slot number; the digit keys are slots 21 to 30.
+            if (!std::isdigit(static_cast<unsigned char>(name[0]))) {
+                EXPECT_EQ(ParseSlot(name), slot);
+            }
+            if (slot != kSharedApplicationSlot) {
+                EXPECT_EQ(ParseKey(name), KeySlotTable[slot].defaultCode);
+            }
+        }
     }
 }
 

@@ -113,7 +113,10 @@ TEST_F(PanelCommandsTest, NamesListWhatTheCommandsTake) {
     EXPECT_EQ(effects.size(), 24u);
     EXPECT_EQ(effects[2], "breathing");
     EXPECT_EQ(effects[3], "呼吸");
-    EXPECT_EQ(Lines(Run({"names", "functions"}).out).size(), 23u);
+    const auto functions = Lines(Run({"names", "functions"}).out);
+    ASSERT_EQ(functions.size(), 46u);
+    EXPECT_EQ(functions[0], "search");
+    EXPECT_EQ(functions[1], "搜索");
     EXPECT_EQ(Run({"names", "colours"}).status, 2);
 }
 

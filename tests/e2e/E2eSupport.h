@@ -34,6 +34,8 @@ inline ::testing::AssertionResult StartOnVirtualKeyboard(DesktopSession& desktop
 
 // A key drawn with the accent colour of a highlighted or changed key, not the grey of a plain one.
 inline bool IsHighlighted(const QColor& colour) { return colour.red() > colour.green() + 80; }
+// The outline of the key under the pointer: near white, unlike the lit red of a changed key.
+inline bool IsOutlined(const QColor& colour) { return colour.red() > 220 && colour.green() > 220 && colour.blue() > 220; }
 
 // A test on the program running on the virtual keyboard on a private display: the program is
 // up and the keyboard read when the test body starts; skipped where the display tools are missing.

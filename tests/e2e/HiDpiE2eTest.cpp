@@ -28,17 +28,17 @@ TEST(HiDpiE2eTest, AtTwiceTheDensityTheWindowIsSharpAndItsKeysAreWhereTheyShow) 
     QPoint window;
     ASSERT_TRUE(testing::StartOnVirtualKeyboard(desktop, folder.path(), window));
 
-    // Hovering Esc, at (302, 212) of the window, lights it up; F1 stays dark.
+    // Hovering Esc, at (302, 212) of the window, outlines it; F1 stays plain.
     desktop.MoveTo(window + QPoint(302 + 12, 212 + 12) * 2);
     QImage shot;
     ASSERT_TRUE(DesktopSession::WaitFor(
         [&] {
             shot = desktop.Screenshot(folder / "hidpi.png");
-            return !shot.isNull() && testing::IsHighlighted(shot.pixelColor(window + QPoint(302 + 5, 212 + 5) * 2));
+            return !shot.isNull() && testing::IsOutlined(shot.pixelColor(window + QPoint(302 + 1, 212 + 12) * 2));
         },
         10000))
         << desktop.Describe();
-    EXPECT_FALSE(testing::IsHighlighted(shot.pixelColor(window + QPoint(364 + 5, 212 + 5) * 2)));
+    EXPECT_FALSE(testing::IsOutlined(shot.pixelColor(window + QPoint(364 + 1, 212 + 12) * 2)));
 
     // The logo at (19, 32) is the denser picture itself.
     const std::filesystem::path program = std::filesystem::path(SOLVANE_EXECUTABLE).parent_path();

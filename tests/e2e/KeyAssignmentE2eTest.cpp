@@ -27,13 +27,13 @@ TEST_F(KeyAssignmentE2eTest, EscSendsAOnceSavedToTheKeyboard) {
     };
     ASSERT_EQ(escEntry(), (std::array<std::uint8_t, 4>{0x00, 0x00, 0x29, 0x00})) << "Esc as it ships";
 
-    // The window takes clicks once it follows the pointer: Esc lights up under it.
+    // The window takes clicks once it follows the pointer: Esc is outlined under it.
     const QPoint esc = window + QPoint(302 + 12, 212 + 12);
     desktop->MoveTo(esc);
     ASSERT_TRUE(testing::DesktopSession::WaitFor(
         [&] {
-            return testing::IsHighlighted(
-                desktop->Screenshot(folder / "hover.png").pixelColor(window + QPoint(302 + 5, 212 + 5)));
+            return testing::IsOutlined(
+                desktop->Screenshot(folder / "hover.png").pixelColor(window + QPoint(302 + 1, 212 + 12)));
         },
         10000));
     desktop->Click(esc);

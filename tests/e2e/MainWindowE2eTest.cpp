@@ -13,16 +13,17 @@ namespace {
 using MainWindowE2eTest = testing::E2eTest;
 
 TEST_F(MainWindowE2eTest, HoverSectionsEffectSaveDragAndClose) {
-    // Hovering Esc lights it up at its rectangle; F1 stays dark.
+    // Hovering Esc outlines it at its rectangle, unlit as it is unchanged; F1 stays plain.
     desktop->MoveTo(window + QPoint(302 + 12, 212 + 12));
     QImage shot;
     EXPECT_TRUE(testing::DesktopSession::WaitFor(
         [&] {
             shot = desktop->Screenshot(folder / "hover.png");
-            return !shot.isNull() && testing::IsHighlighted(shot.pixelColor(window + QPoint(302 + 5, 212 + 5)));
+            return !shot.isNull() && testing::IsOutlined(shot.pixelColor(window + QPoint(302 + 1, 212 + 12)));
         },
         10000));
-    EXPECT_FALSE(testing::IsHighlighted(shot.pixelColor(window + QPoint(364 + 5, 212 + 5))));
+    EXPECT_FALSE(testing::IsHighlighted(shot.pixelColor(window + QPoint(302 + 5, 212 + 5))));
+    EXPECT_FALSE(testing::IsOutlined(shot.pixelColor(window + QPoint(364 + 1, 212 + 12))));
 
     // Open the lighting section, choose the fifth effect (code 0x05) and close the section again.
     desktop->Click(window + QPoint(100, 118));

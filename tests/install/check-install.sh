@@ -42,7 +42,7 @@ expect_cli_runs() {
     grep -q '^expected firmware: 1\.1$' <<<"$out" || fail "unexpected firmware output: $out"
 }
 
-# The installed completion completes commands, effect names and key names from the tool itself.
+# The installed completion completes commands, effect, key and function names from the tool itself.
 expect_completion() {
     local root=$1
     complete_words() {
@@ -53,7 +53,12 @@ expect_completion() {
     [ "$(complete_words solvane-cli ligh)" = light ] || fail "completion of commands: $(complete_words solvane-cli ligh)"
     [ "$(complete_words solvane-cli light --effect bre)" = breathing ] ||
         fail "completion of effects: $(complete_words solvane-cli light --effect bre)"
-    [ "$(complete_words solvane-cli assign Es)" = Esc ] || fail "completion of keys: $(complete_words solvane-cli assign Es)"
+    [ "$(complete_words solvane-cli assign Es)" = "$(printf 'Esc\nEscape')" ] ||
+        fail "completion of keys: $(complete_words solvane-cli assign Es)"
+    [ "$(complete_words solvane-cli assign Backsp)" = Backspace ] ||
+        fail "completion of keycap names: $(complete_words solvane-cli assign Backsp)"
+    [ "$(complete_words solvane-cli assign F3 function play)" = play-pause ] ||
+        fail "completion of functions: $(complete_words solvane-cli assign F3 function play)"
 }
 
 # 1. cmake --install into a prefix.

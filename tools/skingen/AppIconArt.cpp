@@ -31,7 +31,8 @@ QImage AppIcon(int side) {
 }  // namespace
 
 void AddAppIcons(SkinFiles& files) {
-    for (const int side : std::array{48, 64, 128, 256}) {
+    // The small sizes are what trays and taskbars ask for: drawn at their size, never scaled down.
+    for (const int side : std::array{16, 22, 24, 32, 48, 64, 128, 256}) {
         files.push_back({QStringLiteral("%1x%1/apps/solvane.png").arg(side), AppIcon(side)});
     }
 }

@@ -78,7 +78,12 @@ void DrawStage(QPainter& painter) {
                      Colour(0xB5B5B5));
     };
     swatch(300, 0x3A3A3A, 0x2F2F2F, QT_TRANSLATE_NOOP("skingen", "默认按键"));
-    swatch(410, 0xFF4B57, 0xD42A36, QT_TRANSLATE_NOOP("skingen", "已修改 / 当前按键"));
+    swatch(410, 0xFF4B57, 0xD42A36, QT_TRANSLATE_NOOP("skingen", "已修改"));
+    // The key under the pointer: outlined as the window outlines it, apart from the changed red.
+    swatch(520, 0x3A3A3A, 0x2F2F2F, QT_TRANSLATE_NOOP("skingen", "当前按键"));
+    painter.setPen(QPen(Colour(0xFFFFFF), 2.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(521, 471.5, 14, 14), 2.5, 2.5);
     DrawSkinText(painter, QRectF(300, 500, 600, 18), Qt::AlignLeft | Qt::AlignVCenter,
                  QT_TRANSLATE_NOOP("skingen", "所有修改先保存在电脑上，单击右下角“保存”后写入键盘。"), 12,
                  Colour(0x7A7A7A));
