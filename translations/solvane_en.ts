@@ -169,6 +169,12 @@ Double-click a name to rename it</translation>
 </translation>
     </message>
     <message>
+        <source>配置已更改，但自动切换规则未能随之更新
+</source>
+        <translation>The profile was changed, but the automatic switching rules that name it could not follow.
+</translation>
+    </message>
+    <message>
         <source>另存为</source>
         <translation>Save As</translation>
     </message>
