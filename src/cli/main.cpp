@@ -8,6 +8,7 @@
 #include "cli/Cli.h"
 #include "platform/DetachedProgram.h"
 #include "platform/HidapiTransport.h"
+#include "platform/WindowBusClient.h"
 
 namespace {
 
@@ -42,5 +43,10 @@ int main(int argc, char** argv) {
     environment.hardware = [] { return std::make_unique<solvane::HidapiTransport>(); };
     environment.programFolder = ProgramFolder();
     environment.startProgram = solvane::StartDetachedProgram;
+    environment.callWindow = [](const solvane::WindowCall& call) {
+        // Properties are read by name; every other member is a method.
+        const bool property = call.member == "Source" || call.member == "ActiveProfile";
+        return solvane::CallRunningWindow(call.member, call.arguments, property);
+    };
     return solvane::RunCli(arguments, std::cout, std::cerr, environment);
 }
