@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "app/MainWindowText.h"
+#include "app/ProfileActivation.h"
 #include "app/SplashScreen.h"
 #include "common/Autostart.h"
 #include "controls/CBitSlider.h"
@@ -291,6 +292,9 @@ void CVelmoraDlg::UpdateTrayTip() {
     }
     if (m_session.HasPendingChanges()) {
         tip += QStringLiteral("\n") + Tr(text::kUnsavedChangesTip);
+    }
+    if (const QString lines = m_trayTipLines ? m_trayTipLines() : QString(); !lines.isEmpty()) {
+        tip += QStringLiteral("\n") + lines;
     }
     if (tip != m_tray->toolTip()) {
         m_tray->setToolTip(tip);
@@ -677,16 +681,55 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
     }
 }
 
+void CVelmoraDlg::SaveThen(std::function<void(const Status&)> done) {
+    if (m_busy) {
+        done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
+        return;
+    }
+    m_afterSave = std::move(done);
+    Save();
+}
+
+void CVelmoraDlg::ActivateProfile(const std::string& name, std::function<void(const Status&)> done) {
+    if (m_busy) {
+        done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
+        return;
+    }
+    if (!m_session.link().IsOpen()) {
+        done({ErrorCode::NoKeyboard, "no keyboard is connected"});
+        return;
+    }
+    if (m_session.HasPendingChanges()) {
+        done({ErrorCode::Busy, "the window holds changes that are not on the keyboard; save them first"});
+        return;
+    }
+    if (Status loaded = LoadProfileForActivation(m_session, name); !loaded) {
+        done(loaded);
+        return;
+    }
+    // What closing the profile manager after a load does, then "保存".
+    ReadBackDone(1);
+    SaveThen(std::move(done));
+}
+
 void CVelmoraDlg::Save() {
     SavePlan plan = m_session.PrepareSave();
     Refresh();
+    // A caller waiting for this save hears why nothing was sent.
+    const auto answer = [this](const Status& status) {
+        if (auto after = std::exchange(m_afterSave, nullptr)) {
+            after(status);
+        }
+    };
     if (!plan.folder) {
         TellFailure(text::kSaveCaption, text::kSaveFailed, plan.folder);
+        answer(plan.folder);
         return;
     }
     if (plan.problem != ImageProblem::None) {
         TellTranslated(text::kSaveCaption, Tr(text::kSaveFailed) + Tr(ImageProblemText(plan.problem)) +
                                                Tr(text::kUnusableImageRecovery));
+        answer({ErrorCode::InvalidArgument, std::string(ImageProblemText(plan.problem))});
         return;
     }
     auto toSend = std::make_shared<DeviceImage>(plan.image);
@@ -706,6 +749,9 @@ void CVelmoraDlg::Save() {
                 TellWriteFailure(text::kSaveCaption, text::kSaveFailed, *outcome);
             } else if (!remembered) {
                 TellFailure(text::kTitle, {}, remembered);
+            }
+            if (auto after = std::exchange(m_afterSave, nullptr)) {
+                after(status);
             }
             if (exit && status) {
                 EndProgram();

@@ -90,6 +90,21 @@ public:
     // Also what a second start of the program asks for.
     void ShowFromTray();
 
+    // The profile `name` on the keyboard: loaded as the profile manager's load does, then saved;
+    // `done` once the keyboard holds it, or at once with why not. Refused while changes that
+    // are not on the keyboard or another transfer would be overwritten.
+    void ActivateProfile(const std::string& name, std::function<void(const Status&)> done);
+    // "保存", then `done` with its outcome.
+    void SaveThen(std::function<void(const Status&)> done);
+    // Lines the tray's tooltip adds (automatic switching's state); asked at every update.
+    void setTrayTipLines(std::function<QString()> lines) { m_trayTipLines = std::move(lines); }
+    // The tray's tooltip: the title, then why the keyboard cannot be opened, whether changes are
+    // not on the keyboard, and those lines.
+    void UpdateTrayTip();
+    // Another program (solvane-cli) changed keymap.bin or MacroDefine.bin: the window takes
+    // the change over and shows it (once a running transfer or dialog is done).
+    void TakeOverFolderChanges();
+
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
     void transferFinished();
@@ -135,13 +150,7 @@ private:
     void ArmArrivalTimer();
     void OnArrivalSettled();
     void OnUsbRemoved();
-    // Another program (solvane-cli) changed keymap.bin or MacroDefine.bin: the window takes
-    // the change over and shows it.
-    void TakeOverFolderChanges();
     void SetUpTray();
-    // The tray's tooltip: the title, then why the keyboard cannot be opened and whether changes
-    // are not on the keyboard.
-    void UpdateTrayTip();
     // The tray's "开机启动": the autostart entry written or removed.
     void SetAutostart(bool on);
     Result<std::filesystem::path> AutostartEntry() const;
@@ -199,6 +208,8 @@ private:
     QPointer<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_trayMenu;
     bool m_exitAfterSave = false;  // the save was chosen on the way out
+    std::function<void(const Status&)> m_afterSave;  // who asked for the running save
+    std::function<QString()> m_trayTipLines;
     bool m_leftButtonHeld = false;
     QPoint m_pressGlobal;
 };

@@ -13,11 +13,14 @@
 
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
+#include "app/AutoSwitcher.h"
 #include "app/CVelmoraDlg.h"
 #include "app/MainWindowText.h"
+#include "app/SolvaneBus.h"
 #include "common/DataFolder.h"
 #include "controls/QtUserPrompts.h"
 #include "controls/SkinImage.h"
+#include "platform/ApplicationInFront.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/GlobalKeyMonitor.h"
 #include "platform/HidapiTransport.h"
@@ -242,6 +245,41 @@ int main(int argc, char** argv) {
     if (options->reportFirstPaint) {
         window.installEventFilter(&firstPaint);
     }
+    // Profiles that follow the application in front, and the window's interface on the session
+    // bus; the window works without them where there is no session bus.
+    AutoSwitcher switcher(
+        dataFolder.value(),
+        {[&window](const std::string& name, BusRequests::Done done) { window.ActivateProfile(name, std::move(done)); },
+         [&window](BusRequests::Done done) { window.SaveThen(std::move(done)); },
+         [&window] {
+             window.TakeOverFolderChanges();
+             return Status::Ok();
+         },
+         [&session] { return session.HasPendingChanges(); }, [&window] { return window.isBusy(); }});
+    SolvaneBus bus(switcher);
+    QObject::connect(&switcher, &AutoSwitcher::activeProfileChanged, &bus, &SolvaneBus::NotifyActiveProfile);
+    QObject::connect(&switcher, &AutoSwitcher::statusChanged, &window, &CVelmoraDlg::UpdateTrayTip);
+    QObject::connect(&window, &CVelmoraDlg::transferFinished, &switcher, &AutoSwitcher::Reconsider);
+    window.setTrayTipLines([&switcher] { return switcher.StatusText(); });
+    // The application in front, from what the session offers; elsewhere desktop scripts tell
+    // the bus interface.
+    std::unique_ptr<ApplicationInFront> inFront = ChooseApplicationInFront();
+    if (inFront) {
+        switcher.setSource(inFront->name());
+        QObject::connect(inFront.get(), &ApplicationInFront::changed, &switcher, [&switcher](const QStringList& names) {
+            ApplicationIdentity identity;
+            for (const QString& name : names) {
+                identity.names.push_back(name.toStdString());
+            }
+            switcher.ApplicationInFront(identity);
+        });
+    }
+    if (QString why; !bus.Register(&why)) {
+        std::cerr << "solvane: no session-bus interface: " << why.toStdString() << '\n';
+    }
     window.Initialise();
+    if (inFront) {
+        inFront->ReportCurrent();
+    }
     return app.exec();
 }
