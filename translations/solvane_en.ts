@@ -73,6 +73,10 @@ Double-click a name to rename it</translation>
         <translation>Automatic switching paused: this hour&apos;s switches are used up, to spare the keyboard&apos;s memory</translation>
     </message>
     <message>
+        <source>键盘配置已切换</source>
+        <translation>Keyboard profile switched</translation>
+    </message>
+    <message>
         <source>自动切换规则文件已损坏</source>
         <translation>The automatic switching rules file is damaged</translation>
     </message>

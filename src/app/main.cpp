@@ -15,7 +15,9 @@
 #include "app/AppSession.h"
 #include "app/AutoSwitcher.h"
 #include "app/CVelmoraDlg.h"
+#include "app/KWinScript.h"
 #include "app/MainWindowText.h"
+#include "app/ProfileNotifications.h"
 #include "app/SolvaneBus.h"
 #include "common/DataFolder.h"
 #include "controls/QtUserPrompts.h"
@@ -258,6 +260,14 @@ int main(int argc, char** argv) {
          [&session] { return session.HasPendingChanges(); }, [&window] { return window.isBusy(); }});
     SolvaneBus bus(switcher);
     QObject::connect(&switcher, &AutoSwitcher::activeProfileChanged, &bus, &SolvaneBus::NotifyActiveProfile);
+    ProfileNotifications notifications;
+    QObject::connect(&switcher, &AutoSwitcher::activeProfileChanged, &notifications, [&] {
+        // The rules say whether to notify; read now, as solvane-cli may have changed them.
+        const auto rules = LoadAutoSwitchRules(dataFolder.value());
+        if (rules && rules->notify) {
+            notifications.Show(QString::fromStdString(switcher.ActiveProfile()));
+        }
+    });
     QObject::connect(&switcher, &AutoSwitcher::statusChanged, &window, &CVelmoraDlg::UpdateTrayTip);
     QObject::connect(&window, &CVelmoraDlg::transferFinished, &switcher, &AutoSwitcher::Reconsider);
     window.setTrayTipLines([&switcher] { return switcher.StatusText(); });
@@ -273,6 +283,21 @@ int main(int argc, char** argv) {
             }
             switcher.ApplicationInFront(identity);
         });
+    }
+    // On KDE Plasma under Wayland, KWin tells through its script.
+    KWinScript kwin;
+    if (!inFront && KWinScript::InPlasma()) {
+        // Beside the program in a build tree; installed, kwin/scripts beside share/solvane.
+        std::filesystem::path script = programFolder / "kwin/solvane-follow/contents/code/main.js";
+        if (std::error_code error; !std::filesystem::exists(script, error)) {
+            script = programFolder.parent_path() / "kwin/scripts/solvane-follow/contents/code/main.js";
+        }
+        QObject::connect(&kwin, &KWinScript::loaded, &switcher, [&switcher] { switcher.setSource("kwin"); });
+        QObject::connect(&kwin, &KWinScript::failed, [](const QString& why) {
+            std::cerr << "solvane: KWin did not take the script that follows the window in front: "
+                      << why.toStdString() << '\n';
+        });
+        kwin.Load(QString::fromStdString(script.string()));
     }
     if (QString why; !bus.Register(&why)) {
         std::cerr << "solvane: no session-bus interface: " << why.toStdString() << '\n';

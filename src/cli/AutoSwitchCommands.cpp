@@ -41,6 +41,7 @@ int Show(CliContext& context, const std::filesystem::path& dataFolder) {
         }
         context.out() << JsonText({{"version", kJsonVersion},
                                    {"enabled", rules->enabled},
+                                   {"notify", rules->notify},
                                    {"default", rules->defaultProfile ? nlohmann::ordered_json(*rules->defaultProfile)
                                                                      : nlohmann::ordered_json(nullptr)},
                                    {"rules", list},
@@ -50,6 +51,7 @@ int Show(CliContext& context, const std::filesystem::path& dataFolder) {
     }
     std::ostream& out = context.out();
     out << "switching: " << (rules->enabled ? "on" : "off") << '\n';
+    out << "notifications: " << (rules->notify ? "on" : "off") << '\n';
     out << "default: "
         << (rules->defaultProfile ? Printable(*rules->defaultProfile)
                                   : std::string("none (other applications leave the keyboard as it is)"))
@@ -81,7 +83,7 @@ int AutoSwitch(CliContext& context, std::span<const std::string> arguments) {
         std::size_t count;  // arguments after the word
     };
     constexpr std::array kForms{Form{"add", 2}, Form{"remove", 1}, Form{"default", 1}, Form{"on", 0},
-                                Form{"off", 0}};
+                                Form{"off", 0}, Form{"notify", 1}};
     const auto dataFolder = context.DataFolder();
     if (!dataFolder) {
         return kExitFailure;
@@ -97,8 +99,9 @@ int AutoSwitch(CliContext& context, std::span<const std::string> arguments) {
     if (arguments.size() != form->count + 1) {
         return context.UsageError(std::string("auto ") + form->word +
                                   (form->count == 0   ? " takes no argument"
-                                   : form->count == 1 ? (word == "remove" ? " needs an application"
-                                                                          : " needs a profile or none")
+                                   : form->count == 1 ? (word == "remove"   ? " needs an application"
+                                                         : word == "notify" ? " needs on or off"
+                                                                            : " needs a profile or none")
                                                       : " needs an application and a profile"));
     }
     if (context.json()) {
@@ -139,6 +142,12 @@ int AutoSwitch(CliContext& context, std::span<const std::string> arguments) {
             rules->defaultProfile = arguments[1];
             said = "default: " + Printable(arguments[1]);
         }
+    } else if (word == "notify") {
+        if (arguments[1] != "on" && arguments[1] != "off") {
+            return context.UsageError("auto notify needs on or off");
+        }
+        rules->notify = arguments[1] == "on";
+        said = "notifications: " + arguments[1];
     } else {
         rules->enabled = word == "on";
         said = "switching: " + word;
@@ -163,13 +172,16 @@ constexpr std::array kCommands{
                "or class), its Wayland app id or its executable's name. The rules are kept in\n"
                "autoswitch.json in the data folder.\n"
                "\n"
-               "  (none)                  show switching on or off, the default, where the window\n"
-               "                          learns the application in front, and the rules\n"
+               "  (none)                  show switching and notifications on or off, the\n"
+               "                          default, where the window learns the application in\n"
+               "                          front, and the rules\n"
                "  add APP PROFILE         APP's profile is PROFILE (replaces APP's rule)\n"
                "  remove APP              remove APP's rule\n"
                "  default PROFILE|none    the profile of every other application; none leaves\n"
                "                          the keyboard as it is\n"
                "  on | off                switch automatically, or not\n"
+               "  notify on|off           whether a desktop notification says when the\n"
+               "                          profile changed\n"
                "\n"
                "auto without a subcommand takes --json: one JSON document.\n",
                AutoSwitch, true},

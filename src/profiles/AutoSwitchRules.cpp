@@ -44,6 +44,13 @@ Result<AutoSwitchRules> RulesFromJson(const Json& document) {
         return refuse("\"enabled\" is not true or false");
     }
     rules.enabled = enabled->get<bool>();
+    // A file written by hand may leave "notify" out: it notifies.
+    if (const auto notify = document.find("notify"); notify != document.end()) {
+        if (!notify->is_boolean()) {
+            return refuse("\"notify\" is not true or false");
+        }
+        rules.notify = notify->get<bool>();
+    }
     const auto fallback = document.find("default");
     if (fallback == document.end() || !(fallback->is_null() || fallback->is_string())) {
         return refuse("\"default\" is not a profile name or null");
@@ -202,6 +209,7 @@ std::string AutoSwitchRulesToJson(const AutoSwitchRules& rules) {
     }
     const Json document = {{"version", kAutoSwitchVersion},
                            {"enabled", rules.enabled},
+                           {"notify", rules.notify},
                            {"default", rules.defaultProfile ? Json(*rules.defaultProfile) : Json(nullptr)},
                            {"rules", std::move(list)}};
     return document.dump(2) + "\n";

@@ -31,6 +31,8 @@ struct AutoSwitchRule {
 // application no rule names; without one the keyboard keeps what it holds.
 struct AutoSwitchRules {
     bool enabled = true;
+    // Whether the desktop's notification service says when the profile changed.
+    bool notify = true;
     std::optional<std::string> defaultProfile;
     std::vector<AutoSwitchRule> rules;  // in the order they were added, one per application
 

@@ -2,27 +2,18 @@
 // the window to write, when, and what it tells.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-
 #include "app/AutoSwitchText.h"
 #include "app/AutoSwitcher.h"
 #include "common/AtomicFile.h"
 #include "qt/Translation.h"
+#include "support/EventLoopWait.h"
 #include "support/QtTestApplication.h"
 #include "support/TempFolder.h"
 
 namespace solvane {
 namespace {
 
-// Runs the event loop until `condition` holds (or a minute passed, which fails the test).
-bool WaitFor(const std::function<bool()>& condition) {
-    const QDeadlineTimer deadline(60000);
-    while (!condition() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return condition();
-}
+using testing::RunEventsUntil;
 
 class AutoSwitcherTest : public ::testing::Test {
 protected:
@@ -52,7 +43,7 @@ TEST_F(AutoSwitcherTest, TheProfileOfTheApplicationInFrontIsWrittenOnceItSettled
     int changes = 0;
     QObject::connect(&switcher, &AutoSwitcher::activeProfileChanged, [&] { ++changes; });
     switcher.ApplicationInFront({{"Barsgame"}});
-    ASSERT_TRUE(WaitFor([&] { return !activated.empty(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !activated.empty(); }));
     std::exchange(pending, nullptr)(Status::Ok());
     EXPECT_EQ(switcher.ActiveProfile(), "Game");
     EXPECT_EQ(changes, 1);
@@ -60,7 +51,7 @@ TEST_F(AutoSwitcherTest, TheProfileOfTheApplicationInFrontIsWrittenOnceItSettled
 
     // Another application gets the default; coming back writes the game's profile again.
     switcher.ApplicationInFront({{"xterm"}});
-    ASSERT_TRUE(WaitFor([&] { return activated.size() == 2; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return activated.size() == 2; }));
     std::exchange(pending, nullptr)(Status::Ok());
     EXPECT_EQ(activated, (std::vector<std::string>{"Game", "Desk"}));
     EXPECT_EQ(switcher.ActiveProfile(), "Desk");
@@ -69,12 +60,12 @@ TEST_F(AutoSwitcherTest, TheProfileOfTheApplicationInFrontIsWrittenOnceItSettled
     // not written again when its application comes.
     ASSERT_TRUE(switcher.SetActiveApplication("org.example.Other"));  // the default: already there
     switcher.ActivateProfile("Game", [](const Status&) {});
-    ASSERT_TRUE(WaitFor([&] { return activated.size() == 3; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return activated.size() == 3; }));
     std::exchange(pending, nullptr)(Status::Ok());
     switcher.ApplicationInFront({{"BARSGAME"}});
     EXPECT_EQ(switcher.SetActiveApplication("").code(), ErrorCode::InvalidArgument);
     // Once settled, nothing waits and nothing more was asked for.
-    ASSERT_TRUE(WaitFor([&] { return !switcher.HasPendingSwitch(); }));
+    ASSERT_TRUE(RunEventsUntil([&] { return !switcher.HasPendingSwitch(); }));
     EXPECT_EQ(activated, (std::vector<std::string>{"Game", "Desk", "Game"}));
 }
 
@@ -82,7 +73,7 @@ TEST_F(AutoSwitcherTest, UnsavedChangesHoldTheSwitchAndTheTraySaysWhy) {
     unsaved = true;
     switcher.ApplicationInFront({{"barsgame"}});
     const QString waiting = Translated(autoswitch_text::kTextContext, autoswitch_text::kWaitingUnsaved);
-    ASSERT_TRUE(WaitFor([&] { return switcher.StatusText() == waiting; }));
+    ASSERT_TRUE(RunEventsUntil([&] { return switcher.StatusText() == waiting; }));
     EXPECT_TRUE(activated.empty());
     unsaved = false;
     switcher.Reconsider();  // the window saved

@@ -44,7 +44,7 @@ TEST_F(AutoSwitchCommandsTest, EachSubcommandChangesTheRulesFileAndSaysSo) {
         "solvane-cli: note: the window is not running: nothing switches until it runs (in the tray is enough)\n";
     const Step steps[] = {
         {{"auto"}, 0,
-         "switching: on\ndefault: none (other applications leave the keyboard as it is)\n"
+         "switching: on\nnotifications: on\ndefault: none (other applications leave the keyboard as it is)\n"
          "source: none (the window is not running)\nrules: none\n",
          ""},
         {{"auto", "add", "Barsgame", "Game"}, 0, "rule: Barsgame -> Game\n", notRunning},
@@ -57,10 +57,12 @@ TEST_F(AutoSwitchCommandsTest, EachSubcommandChangesTheRulesFileAndSaysSo) {
         {{"auto", "remove", "ORG.EXAMPLE.EDITOR"}, 0, "removed the rule for ORG.EXAMPLE.EDITOR\n", notRunning},
         {{"auto", "remove", "xterm"}, 1, "", "solvane-cli: no rule for xterm\n"},
         {{"auto", "off"}, 0, "switching: off\n", ""},
+        {{"auto", "notify", "off"}, 0, "notifications: off\n", ""},
+        {{"auto", "notify", "maybe"}, 2, "", "solvane-cli: auto notify needs on or off (see solvane-cli --help)\n"},
         {{"auto", "add"}, 2, "", "solvane-cli: auto add needs an application and a profile (see solvane-cli --help)\n"},
         {{"auto", "on", "now"}, 2, "", "solvane-cli: auto on takes no argument (see solvane-cli --help)\n"},
         {{"auto", "maybe"}, 2, "", "solvane-cli: unknown auto subcommand maybe (see solvane-cli --help)\n"},
-        {{"auto"}, 0, "switching: off\ndefault: Desk\nsource: none (the window is not running)\nrules:\n  Barsgame -> Game\n",
+        {{"auto"}, 0, "switching: off\nnotifications: off\ndefault: Desk\nsource: none (the window is not running)\nrules:\n  Barsgame -> Game\n",
          ""},
     };
     for (const auto& step : steps) {
@@ -73,6 +75,7 @@ TEST_F(AutoSwitchCommandsTest, EachSubcommandChangesTheRulesFileAndSaysSo) {
     auto rules = LoadAutoSwitchRules(folder.path());
     ASSERT_TRUE(rules);
     EXPECT_FALSE(rules->enabled);
+    EXPECT_FALSE(rules->notify);
     EXPECT_EQ(rules->defaultProfile, "Desk");
     EXPECT_EQ(rules->rules, (std::vector<AutoSwitchRule>{{"Barsgame", "Game"}}));
 }
@@ -87,7 +90,7 @@ TEST_F(AutoSwitchCommandsTest, JsonShowsTheRulesAndTheSourceTheWindowUses) {
     const auto outcome = Run({"--json", "auto"});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(nlohmann::json::parse(outcome.out),
-              nlohmann::json::parse(R"({"version":1,"enabled":true,"default":null,
+              nlohmann::json::parse(R"({"version":1,"enabled":true,"notify":true,"default":null,
                   "rules":[{"application":"Barsgame","profile":"Game"}],"source":"x11"})"));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].member, "Source");

@@ -1,15 +1,13 @@
 // The compositor sources against a socket the test serves, as sway and Hyprland serve theirs.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/CompositorApplicationInFront.h"
+#include "support/EventLoopWait.h"
 #include "support/QtTestApplication.h"
 #include "support/TempFolder.h"
 
@@ -53,10 +51,7 @@ private:
 std::vector<QStringList> Collect(ApplicationInFront& source, std::size_t count) {
     std::vector<QStringList> seen;
     QObject::connect(&source, &ApplicationInFront::changed, [&](const QStringList& names) { seen.push_back(names); });
-    const QDeadlineTimer deadline(60000);
-    while (seen.size() < count && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    testing::RunEventsUntil([&] { return seen.size() >= count; });
     return seen;
 }
 

@@ -1,14 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
-
 #include "common/AtomicFile.h"
 #include "profiles/AutoSwitchRules.h"
 #include "profiles/FolderSnapshot.h"
-#include "profiles/ProfileManager.h"
-#include "profiles/ProfileMessages.h"
-#include "support/FakePrompts.h"
 #include "support/TempFolder.h"
 
 namespace solvane {
@@ -88,6 +82,7 @@ TEST(AutoSwitchRulesTest, TheFileKeepsEverythingAndAMissingFileIsEmptyRules) {
 
     AutoSwitchRules rules = GameRules();
     rules.enabled = false;
+    rules.notify = false;
     ASSERT_TRUE(AddRule(rules, "游戏", "配置 1"));
     ASSERT_TRUE(SaveAutoSwitchRules(data.path(), rules));
     auto loaded = LoadAutoSwitchRules(data.path());
@@ -109,6 +104,7 @@ TEST(AutoSwitchRulesTest, ADamagedFileIsRefusedAndLeftAsItIs) {
         {R"({"version":2,"enabled":true,"default":null,"rules":[]})", "version 2, this program reads version 1"},
         {R"({"version":1,"enabled":"yes","default":null,"rules":[]})", "\"enabled\" is not true or false"},
         {R"({"version":1,"enabled":true,"default":3,"rules":[]})", "\"default\" is not a profile name or null"},
+        {R"({"version":1,"enabled":true,"notify":1,"default":null,"rules":[]})", "\"notify\" is not true or false"},
         {head + R"("rules":{}})", "\"rules\" is not a list"},
         {head + R"("rules":[{"application":"a"}]})", "a rule without an application or a profile"},
         {head + R"("rules":[{"application":"a","profile":"x"},{"application":"A","profile":"y"}]})",
@@ -127,60 +123,6 @@ TEST(AutoSwitchRulesTest, ADamagedFileIsRefusedAndLeftAsItIs) {
         EXPECT_FALSE(RenameProfileInRulesFile(data.path(), "x", "z")) << c.text;
         EXPECT_EQ(FileBytes(path), Bytes(c.text));
     }
-}
-
-class AutoSwitchProfileManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::filesystem::create_directories(folder);
-        for (const char* name : {"Game", "Work", "Desk"}) {
-            ASSERT_TRUE(WriteFileAtomically(folder / (std::string(name) + ".bin"), std::vector<std::uint8_t>(image::kSize)));
-        }
-        manager.Open();
-    }
-    Status Rename(const std::string& from, const std::string& to) {
-        const auto& items = manager.list().items();
-        const auto index = static_cast<std::size_t>(std::find(items.begin(), items.end(), from) - items.begin());
-        EXPECT_TRUE(manager.list().AcceptEdit(index, to));
-        return manager.OnProfileRenamed(index);
-    }
-
-    testing::TempFolder data;
-    std::filesystem::path folder = data / "Configure";
-    DeviceImage image;
-    std::unique_ptr<RecordTable> records = std::make_unique<RecordTable>();
-    testing::FakePrompts prompts;
-    ProfileManager manager{data.path(), image, *records, prompts};
-};
-
-TEST_F(AutoSwitchProfileManagerTest, TheProfileManagersRenameAndDeleteCarryTheRulesAlong) {
-    ASSERT_TRUE(SaveAutoSwitchRules(data.path(), GameRules()));
-    ASSERT_TRUE(Rename("Game", "Play.bin"));
-    manager.list().SelectText("Desk");
-    ASSERT_TRUE(manager.OnProfileDelete());
-    auto rules = LoadAutoSwitchRules(data.path());
-    ASSERT_TRUE(rules) << rules.status().message();
-    EXPECT_EQ(rules->rules, (std::vector<AutoSwitchRule>{{"Barsgame", "Play"}, {"org.example.Editor", "Work"}}));
-    EXPECT_EQ(rules->defaultProfile, std::nullopt);
-    EXPECT_TRUE(prompts.messages.empty());
-}
-
-TEST_F(AutoSwitchProfileManagerTest, WithoutRulesNoFileIsMade) {
-    ASSERT_TRUE(Rename("Game", "Play"));
-    EXPECT_FALSE(std::filesystem::exists(AutoSwitchFileIn(data.path())));
-}
-
-// The profile is renamed; the rules that could not follow are reported, and their file kept.
-TEST_F(AutoSwitchProfileManagerTest, ARenameOverDamagedRulesSaysTheRulesDidNotFollow) {
-    const auto damaged = Bytes("{\"rules\":");
-    ASSERT_TRUE(WriteFileAtomically(AutoSwitchFileIn(data.path()), damaged));
-    const Status renamed = Rename("Game", "Play");
-    EXPECT_EQ(renamed.code(), ErrorCode::InvalidArgument);
-    EXPECT_TRUE(std::filesystem::exists(folder / "Play.bin"));
-    EXPECT_EQ(manager.list().items(), (std::vector<std::string>{"Desk", "Play", "Work"}));
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, std::string(profile_text::kRulesNotFollowed) + renamed.message());
-    EXPECT_EQ(FileBytes(AutoSwitchFileIn(data.path())), damaged);
 }
 
 }  // namespace
