@@ -50,6 +50,19 @@ TEST(AutoSwitchX11E2eTest, TheKeyboardHoldsTheProfileOfTheWindowInFront) {
         desktop.ExpectOnKeyboard(QStringLiteral("Desk"), QStringLiteral("wave"));
     }
     desktop.Cli({QStringLiteral("status")});  // the keyboard holds what keymap.bin holds
+
+    // solvane-cli asks the running window over the session bus; what it puts there stays while
+    // the same application is in front.
+    const QString activated = desktop.Cli({QStringLiteral("profile"), QStringLiteral("activate"), QStringLiteral("Game")});
+    EXPECT_EQ(activated, QStringLiteral("activated Game (through the running window)\n"));
+    desktop.ExpectOnKeyboard(QStringLiteral("Game"), QStringLiteral("breathing"));
+    QString refused;
+    EXPECT_EQ(desktop.Run(QStringLiteral(SOLVANE_CLI),
+                          {QStringLiteral("--data-dir"), AutoSwitchDesktop::Path(desktop.data.path()),
+                           QStringLiteral("profile"), QStringLiteral("activate"), QStringLiteral("Nope")},
+                          &refused),
+              1);
+    EXPECT_EQ(refused, QStringLiteral("solvane-cli: no profile named Nope\n"));
 }
 
 }  // namespace
