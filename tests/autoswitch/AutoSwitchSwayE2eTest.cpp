@@ -69,13 +69,25 @@ TEST(AutoSwitchSwayE2eTest, TheKeyboardHoldsTheProfileOfTheWindowInFocus) {
     // Either terminal may have opened last and hold the focus; sway tells changes only.
     ASSERT_EQ(desktop.Run(QStringLiteral("swaymsg"), {QStringLiteral("[app_id=\"worka\"] focus")}), 0);
 
-    // The window follows sway; it draws off-screen here, as it needs no screen of its own.
-    desktop.environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The window runs natively on the compositor (qt6-wayland), where it is installed; else it
+    // draws off-screen and still follows sway.
+    const bool native = QFile::exists(QStringLiteral(QT6_WAYLAND_PLUGIN));
+    desktop.environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                               native ? QStringLiteral("wayland") : QStringLiteral("offscreen"));
+    desktop.environment.insert(QStringLiteral("WAYLAND_DISPLAY"), runtime.filePath(QStringLiteral("wayland-1")));
     desktop.environment.remove(QStringLiteral("DISPLAY"));
     desktop.environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), windowRuntime.path());
     desktop.StartWindow();
     ASSERT_TRUE(WaitUntil([&] { return desktop.ActiveProfile().startsWith(QStringLiteral("(")); }))
         << desktop.ActiveProfile().toStdString();
+    if (native) {
+        // It opened as a window of the compositor, showing the keyboard's picture (its size).
+        QString tree;
+        ASSERT_TRUE(WaitUntil([&] {
+            desktop.Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")}, &tree);
+            return tree.contains(QStringLiteral("\"app_id\": \"solvane\""));
+        })) << tree.toStdString();
+    }
     EXPECT_NE(desktop.Cli({QStringLiteral("auto")}).indexOf(QStringLiteral("source: sway")), -1);
 
     for (int round = 0; round < 2; ++round) {
@@ -84,6 +96,14 @@ TEST(AutoSwitchSwayE2eTest, TheKeyboardHoldsTheProfileOfTheWindowInFocus) {
         ASSERT_EQ(desktop.Run(QStringLiteral("swaymsg"), {QStringLiteral("[app_id=\"worka\"] focus")}), 0);
         desktop.ExpectOnKeyboard(QStringLiteral("Desk"), QStringLiteral("wave"));
     }
+    // The window's save, asked over the bus, leaves the keyboard holding keymap.bin.
+    EXPECT_EQ(desktop.Run(QStringLiteral("gdbus"),
+                          {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                           QStringLiteral("io.solvane.Solvane"), QStringLiteral("--object-path"),
+                           QStringLiteral("/io/solvane/Solvane"), QStringLiteral("--method"),
+                           QStringLiteral("io.solvane.Solvane1.Save")}),
+              0);
+    desktop.Cli({QStringLiteral("status")});
 }
 
 }  // namespace
