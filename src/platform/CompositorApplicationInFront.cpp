@@ -65,6 +65,12 @@ CompositorApplicationInFront::~CompositorApplicationInFront() {
     ::close(m_fd);
 }
 
+void CompositorApplicationInFront::ReportCurrent() {
+    if (m_kind == Kind::Sway) {
+        static_cast<void>(WriteAll(m_fd, SwayMessage(kSwayGetTree, {})));  // a lost compositor shows as its socket's end
+    }
+}
+
 void CompositorApplicationInFront::ReadEvents() {
     char buffer[4096];
     const ssize_t got = ::recv(m_fd, buffer, sizeof(buffer), MSG_DONTWAIT);

@@ -24,8 +24,9 @@ public:
     ~CompositorApplicationInFront() override;
 
     std::string name() const override { return m_kind == Kind::Sway ? "sway" : "hyprland"; }
-    // The compositors tell the window in front only when it changes.
-    void ReportCurrent() override {}
+    // sway is asked for its tree, whose focused window its reply names; Hyprland tells the
+    // window in front only when it changes.
+    void ReportCurrent() override;
 
 private:
     CompositorApplicationInFront(Kind kind, int fd);

@@ -4,6 +4,46 @@
 #include <nlohmann/json.hpp>
 
 namespace solvane {
+namespace {
+
+// The names of a sway container: the app id of a Wayland window, the instance and class of an
+// Xwayland one.
+std::vector<std::string> ContainerNames(const nlohmann::json& container) {
+    std::vector<std::string> names;
+    if (const auto appId = container.find("app_id"); appId != container.end() && appId->is_string()) {
+        names.push_back(appId->get<std::string>());
+    }
+    if (const auto x11 = container.find("window_properties"); x11 != container.end() && x11->is_object()) {
+        for (const char* key : {"instance", "class"}) {
+            if (const auto value = x11->find(key); value != x11->end() && value->is_string()) {
+                names.push_back(value->get<std::string>());
+            }
+        }
+    }
+    return names;
+}
+
+// The focused window in a tree of containers, depth first.
+const nlohmann::json* FocusedWindow(const nlohmann::json& node, int depth = 0) {
+    if (!node.is_object() || depth > 64) {
+        return nullptr;
+    }
+    if (const auto focused = node.find("focused"); focused != node.end() && *focused == true) {
+        return &node;
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        if (const auto list = node.find(children); list != node.end() && list->is_array()) {
+            for (const auto& child : *list) {
+                if (const auto* found = FocusedWindow(child, depth + 1)) {
+                    return found;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 std::vector<std::string> HyprlandEventReader::Feed(std::string_view bytes) {
     constexpr std::string_view kActiveWindow = "activewindow>>";
@@ -63,18 +103,13 @@ std::vector<SwayFocus> SwayEventReader::Feed(std::string_view bytes) {
             const auto change = event.is_object() ? event.find("change") : event.end();
             const auto container = event.is_object() ? event.find("container") : event.end();
             if (change != event.end() && *change == "focus" && container != event.end() && container->is_object()) {
-                SwayFocus found;
-                if (const auto appId = container->find("app_id"); appId != container->end() && appId->is_string()) {
-                    found.names.push_back(appId->get<std::string>());
-                }
-                if (const auto x11 = container->find("window_properties"); x11 != container->end() && x11->is_object()) {
-                    for (const char* key : {"instance", "class"}) {
-                        if (const auto value = x11->find(key); value != x11->end() && value->is_string()) {
-                            found.names.push_back(value->get<std::string>());
-                        }
-                    }
-                }
-                focus.push_back(std::move(found));
+                focus.push_back({ContainerNames(*container)});
+            }
+        } else if (type == kSwayGetTree) {
+            const auto tree = nlohmann::json::parse(payload, nullptr, false);
+            // The output or workspace itself may hold the focus (no window): nothing to name.
+            if (const auto* focused = FocusedWindow(tree); focused != nullptr && !ContainerNames(*focused).empty()) {
+                focus.push_back({ContainerNames(*focused)});
             }
         }
         m_buffer.erase(0, kSwayHeaderSize + length);

@@ -26,6 +26,7 @@ private:
 inline constexpr std::string_view kSwayMagic = "i3-ipc";
 inline constexpr std::size_t kSwayHeaderSize = 14;
 inline constexpr std::uint32_t kSwaySubscribe = 2;
+inline constexpr std::uint32_t kSwayGetTree = 4;
 inline constexpr std::uint32_t kSwayWindowEvent = 0x80000003;
 // Messages larger than this are no sway of ours: the connection is given up.
 inline constexpr std::uint32_t kSwayPayloadLimit = 16 * 1024 * 1024;
@@ -41,7 +42,8 @@ struct SwayFocus {
 
 class SwayEventReader {
 public:
-    // The focus changes among the complete messages of `bytes` (and those left from before).
+    // The focus changes among the complete messages of `bytes` (and those left from before); the
+    // reply to GET_TREE counts as one, naming the window focused then.
     // A damaged stream ends it: `failed()` then tells.
     std::vector<SwayFocus> Feed(std::string_view bytes);
     bool failed() const { return m_failed; }

@@ -66,7 +66,7 @@ TEST(AutoSwitchSwayE2eTest, TheKeyboardHoldsTheProfileOfTheWindowInFocus) {
         desktop.Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")}, &tree);
         return tree.contains(QStringLiteral("\"gamea\"")) && tree.contains(QStringLiteral("\"worka\""));
     })) << "the terminals did not open";
-    // Either terminal may have opened last and hold the focus; sway tells changes only.
+    // Either terminal may have opened last; from here worka holds the focus, so gamea is a change.
     ASSERT_EQ(desktop.Run(QStringLiteral("swaymsg"), {QStringLiteral("[app_id=\"worka\"] focus")}), 0);
 
     // The window runs natively on the compositor (qt6-wayland), where it is installed; else it

@@ -50,8 +50,10 @@ private:
 
 std::vector<QStringList> Collect(ApplicationInFront& source, std::size_t count) {
     std::vector<QStringList> seen;
-    QObject::connect(&source, &ApplicationInFront::changed, [&](const QStringList& names) { seen.push_back(names); });
+    const auto connection = QObject::connect(&source, &ApplicationInFront::changed,
+                                             [&](const QStringList& names) { seen.push_back(names); });
     testing::RunEventsUntil([&] { return seen.size() >= count; });
+    QObject::disconnect(connection);
     return seen;
 }
 
@@ -82,6 +84,12 @@ TEST(CompositorApplicationInFrontTest, SwayIsAskedForWindowEventsAndTheirFocusIs
     served.Send(SwayMessage(kSwaySubscribe, R"({"success": true})") +
                 SwayMessage(kSwayWindowEvent, R"({"change": "focus", "container": {"app_id": "foot"}})"));
     EXPECT_EQ(Collect(*source, 1), std::vector<QStringList>{{QStringLiteral("foot")}});
+    // Asked for the window in front now, it reads sway's tree.
+    source->ReportCurrent();
+    const std::string getTree = SwayMessage(kSwayGetTree, {});
+    EXPECT_EQ(served.Receive(getTree.size()), getTree);
+    served.Send(SwayMessage(kSwayGetTree, R"({"focused": false, "nodes": [{"focused": true, "app_id": "kitty"}]})"));
+    EXPECT_EQ(Collect(*source, 1), std::vector<QStringList>{{QStringLiteral("kitty")}});
     EXPECT_FALSE(CompositorApplicationInFront::Connect(CompositorApplicationInFront::Kind::Sway, folder / "none.sock"));
 }
 

@@ -45,6 +45,21 @@ TEST(CompositorEventsTest, SwayFocusEventsGiveTheAppIdOrTheX11Class) {
     }
 }
 
+TEST(CompositorEventsTest, SwaysTreeNamesTheWindowFocusedNow) {
+    const std::string tree = R"({"type": "root", "focused": false, "nodes": [
+        {"type": "output", "focused": false, "nodes": [
+            {"type": "workspace", "focused": false, "nodes": [
+                {"type": "con", "focused": false, "app_id": "foot"}],
+             "floating_nodes": [{"type": "floating_con", "focused": true, "app_id": null,
+                                 "window_properties": {"class": "Steam", "instance": "steam"}}]}]}]})";
+    SwayEventReader reader;
+    const auto focus = reader.Feed(SwayMessage(kSwayGetTree, tree));
+    ASSERT_EQ(focus.size(), 1u);
+    EXPECT_EQ(focus[0].names, (std::vector<std::string>{"steam", "Steam"}));
+    // A workspace with the focus and no window names nothing.
+    EXPECT_TRUE(reader.Feed(SwayMessage(kSwayGetTree, R"({"type": "workspace", "focused": true, "nodes": []})")).empty());
+}
+
 TEST(CompositorEventsTest, ADamagedSwayStreamEndsIt) {
     SwayEventReader wrongMagic;
     EXPECT_TRUE(wrongMagic.Feed(std::string("i4-ipc") + std::string(8, '\0') + "{}").empty());
