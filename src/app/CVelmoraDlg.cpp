@@ -695,6 +695,11 @@ void CVelmoraDlg::ActivateProfile(const std::string& name, std::function<void(co
         done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
         return;
     }
+    // A dialog works on the configuration the profile would replace.
+    if (QApplication::activeModalWidget() != nullptr) {
+        done({ErrorCode::Busy, "a dialog of the window is open; try again when it is closed"});
+        return;
+    }
     if (!m_session.link().IsOpen()) {
         done({ErrorCode::NoKeyboard, "no keyboard is connected"});
         return;

@@ -257,7 +257,9 @@ int main(int argc, char** argv) {
              window.TakeOverFolderChanges();
              return Status::Ok();
          },
-         [&session] { return session.HasPendingChanges(); }, [&window] { return window.isBusy(); }});
+         [&session] { return session.HasPendingChanges(); },
+         // A dialog open on the configuration holds a switch back like a transfer.
+         [&window] { return window.isBusy() || QApplication::activeModalWidget() != nullptr; }});
     SolvaneBus bus(switcher);
     QObject::connect(&switcher, &AutoSwitcher::activeProfileChanged, &bus, &SolvaneBus::NotifyActiveProfile);
     ProfileNotifications notifications;
