@@ -59,19 +59,29 @@ xcb_atom_t X11ApplicationInFront::Atom(const char* name) const {
 }
 
 void X11ApplicationInFront::ReadEvents() {
-    bool activeChanged = false;
-    while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
-        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
-            const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-            activeChanged |= property->window == m_root && property->atom == m_activeWindow;
+    // The replies ReportActive waits for make xcb read on, so events that came meanwhile wait
+    // in xcb's queue, where the socket notifier never sees them: look again until none is left.
+    for (;;) {
+        bool activeChanged = false;
+        while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(m_connection)}) {
+            if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+                const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+                activeChanged |= property->window == m_root && property->atom == m_activeWindow;
+            }
         }
-    }
-    if (activeChanged) {
-        ReportCurrent();
+        if (!activeChanged) {
+            return;
+        }
+        ReportActive();
     }
 }
 
 void X11ApplicationInFront::ReportCurrent() {
+    ReportActive();
+    ReadEvents();
+}
+
+void X11ApplicationInFront::ReportActive() {
     Reply<xcb_get_property_reply_t> active(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, m_root, m_activeWindow, XCB_ATOM_WINDOW, 0, 1), nullptr));
     if (!active || xcb_get_property_value_length(active.get()) < 4) {

@@ -28,6 +28,8 @@ public:
 private:
     explicit X11ApplicationInFront(xcb_connection_t* connection);
     void ReadEvents();
+    // Reports the window _NET_ACTIVE_WINDOW names now, unless it was the last one reported.
+    void ReportActive();
     xcb_atom_t Atom(const char* name) const;
 
     xcb_connection_t* m_connection;

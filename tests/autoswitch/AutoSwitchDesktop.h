@@ -118,9 +118,9 @@ public:
         Cli({QStringLiteral("auto"), QStringLiteral("default"), QStringLiteral("Desk")});
     }
     QProcess& StartWindow() {
-        return Start(QStringLiteral(SOLVANE_EXECUTABLE),
+        return *(window = &Start(QStringLiteral(SOLVANE_EXECUTABLE),
                      {QStringLiteral("--no-splash"), QStringLiteral("--data-dir"), Path(data.path()),
-                      QStringLiteral("--simulate=") + Path(data / "kb.state")});
+                      QStringLiteral("--simulate=") + Path(data / "kb.state")}));
     }
     // The window's ActiveProfile as gdbus prints it: "(<'Game'>,)".
     QString ActiveProfile() {
@@ -137,7 +137,8 @@ public:
     // lighting effect.
     void ExpectOnKeyboard(const QString& profile, const QString& effect) {
         ASSERT_TRUE(WaitUntil([&] { return ActiveProfile() == QStringLiteral("(<'%1'>,)").arg(profile); }))
-            << profile.toStdString() << ": " << ActiveProfile().toStdString();
+            << profile.toStdString() << ": " << ActiveProfile().toStdString() << "; the window said: "
+            << (window ? QString::fromLocal8Bit(window->readAll()).toStdString() : std::string());
         const QString info = Cli({QStringLiteral("info")});
         EXPECT_NE(info.indexOf(QStringLiteral("lighting: effect ") + effect), -1) << info.toStdString();
     }
@@ -148,6 +149,7 @@ public:
     TempFolder data;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     std::vector<std::unique_ptr<QProcess>> programs;
+    QProcess* window = nullptr;
 };
 
 }  // namespace solvane::testing
