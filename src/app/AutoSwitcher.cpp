@@ -34,7 +34,11 @@ void AutoSwitcher::ApplicationInFront(const ApplicationIdentity& application) {
         m_rulesDamaged = damaged;
         emit statusChanged();
     }
-    m_schedule.InFront(rules ? ProfileFor(rules.value(), application) : std::nullopt);
+    const bool own = std::any_of(application.names.begin(), application.names.end(), [&](const std::string& name) {
+        return std::any_of(m_ownNames.begin(), m_ownNames.end(),
+                           [&](const std::string& ownName) { return SameApplicationName(name, ownName); });
+    });
+    m_schedule.InFront(rules && !own ? ProfileFor(rules.value(), application) : std::nullopt);
     Reconsider();
 }
 

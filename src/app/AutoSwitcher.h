@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/AutoSwitchSchedule.h"
 #include "app/BusRequests.h"
@@ -41,6 +42,10 @@ public:
 
     // Where the application in front is learnt from ("x11", "sway", "hyprland", "bus").
     void setSource(std::string source) { m_source = std::move(source); }
+
+    // The names the program's own window goes by (WM_CLASS, app id): with it in front the
+    // keyboard keeps its profile, so the user configures what is there.
+    void setOwnNames(std::vector<std::string> names) { m_ownNames = std::move(names); }
 
     // Another application came to the front.
     void ApplicationInFront(const ApplicationIdentity& application);
@@ -78,6 +83,7 @@ private:
     QTimer m_due;
     std::string m_active;
     std::string m_source = "bus";
+    std::vector<std::string> m_ownNames;
     AutoSwitchSchedule::Verdict m_waiting = AutoSwitchSchedule::Verdict::Nothing;
     bool m_rulesDamaged = false;
 };

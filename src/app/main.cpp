@@ -260,6 +260,8 @@ int main(int argc, char** argv) {
          [&session] { return session.HasPendingChanges(); },
          // A dialog open on the configuration holds a switch back like a transfer.
          [&window] { return window.isBusy() || QApplication::activeModalWidget() != nullptr; }});
+    // Qt names the window after the program on X11 (WM_CLASS) and on Wayland (app id).
+    switcher.setOwnNames({QCoreApplication::applicationName().toStdString(), "io.solvane.Solvane"});
     SolvaneBus bus(switcher);
     QObject::connect(&switcher, &AutoSwitcher::activeProfileChanged, &bus, &SolvaneBus::NotifyActiveProfile);
     ProfileNotifications notifications;

@@ -69,6 +69,17 @@ TEST_F(AutoSwitcherTest, TheProfileOfTheApplicationInFrontIsWrittenOnceItSettled
     EXPECT_EQ(activated, (std::vector<std::string>{"Game", "Desk", "Game"}));
 }
 
+TEST_F(AutoSwitcherTest, WithTheProgramsOwnWindowInFrontTheKeyboardKeepsItsProfile) {
+    switcher.setOwnNames({"solvane"});
+    switcher.ApplicationInFront({{"barsgame"}});
+    ASSERT_TRUE(RunEventsUntil([&] { return !activated.empty(); }));
+    std::exchange(pending, nullptr)(Status::Ok());
+    switcher.ApplicationInFront({{"solvane", "Solvane"}});  // no rule: the default would follow
+    EXPECT_FALSE(switcher.HasPendingSwitch());
+    EXPECT_EQ(activated, std::vector<std::string>{"Game"});
+    EXPECT_EQ(switcher.ActiveProfile(), "Game");
+}
+
 TEST_F(AutoSwitcherTest, UnsavedChangesHoldTheSwitchAndTheTraySaysWhy) {
     unsaved = true;
     switcher.ApplicationInFront({{"barsgame"}});
