@@ -63,6 +63,29 @@ Double-click a name to rename it</translation>
     </message>
 </context>
 <context>
+    <name>solvane::AutoSwitcher</name>
+    <message>
+        <source>当前配置：%1</source>
+        <translation>Active profile: %1</translation>
+    </message>
+    <message>
+        <source>自动切换正在等待：窗口中有尚未保存到键盘的更改</source>
+        <translation>Automatic switching waits: the window holds changes that are not on the keyboard</translation>
+    </message>
+    <message>
+        <source>自动切换已暂停：本小时的切换次数已用完，以保护键盘的存储</source>
+        <translation>Automatic switching paused: this hour&apos;s switches are used up, to spare the keyboard&apos;s memory</translation>
+    </message>
+    <message>
+        <source>键盘配置已切换</source>
+        <translation>Keyboard profile switched</translation>
+    </message>
+    <message>
+        <source>自动切换规则文件已损坏</source>
+        <translation>The automatic switching rules file is damaged</translation>
+    </message>
+</context>
+<context>
     <name>solvane::CConfigureDlg</name>
     <message>
         <source>新建</source>
@@ -170,6 +193,12 @@ Double-click a name to rename it</translation>
         <source>无法删除配置文件
 </source>
         <translation>The profile cannot be deleted.
+</translation>
+    </message>
+    <message>
+        <source>配置已更改，但自动切换规则未能随之更新
+</source>
+        <translation>The profile was changed, but the automatic switching rules that name it could not follow.
 </translation>
     </message>
     <message>

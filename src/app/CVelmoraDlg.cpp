@@ -23,6 +23,7 @@
 #include "app/CNoKeyboardDlg.h"
 #include "app/KeyActionTranslation.h"
 #include "app/MainWindowText.h"
+#include "app/ProfileActivation.h"
 #include "app/ProgramIcon.h"
 #include "app/SplashScreen.h"
 #include "app/StatusNotes.h"
@@ -333,6 +334,9 @@ void CVelmoraDlg::UpdateTrayTip() {
     }
     if (m_session.HasPendingChanges()) {
         tip += QStringLiteral("\n") + Tr(text::kUnsavedChangesTip);
+    }
+    if (const QString lines = m_trayTipLines ? m_trayTipLines() : QString(); !lines.isEmpty()) {
+        tip += QStringLiteral("\n") + lines;
     }
     if (tip != m_tray->toolTip()) {
         m_tray->setToolTip(tip);
@@ -827,16 +831,60 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
     }
 }
 
+void CVelmoraDlg::SaveThen(std::function<void(const Status&)> done) {
+    if (m_busy) {
+        done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
+        return;
+    }
+    m_afterSave = std::move(done);
+    Save();
+}
+
+void CVelmoraDlg::ActivateProfile(const std::string& name, std::function<void(const Status&)> done) {
+    if (m_busy) {
+        done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
+        return;
+    }
+    // A dialog works on the configuration the profile would replace.
+    if (QApplication::activeModalWidget() != nullptr) {
+        done({ErrorCode::Busy, "a dialog of the window is open; try again when it is closed"});
+        return;
+    }
+    if (!m_session.link().IsOpen()) {
+        done({ErrorCode::NoKeyboard, "no keyboard is connected"});
+        return;
+    }
+    if (m_session.HasPendingChanges()) {
+        done({ErrorCode::Busy, "the window holds changes that are not on the keyboard; save them first"});
+        return;
+    }
+    if (Status loaded = LoadProfileForActivation(m_session, name); !loaded) {
+        done(loaded);
+        return;
+    }
+    // What closing the profile manager after a load does, then "保存".
+    ReadBackDone(1);
+    SaveThen(std::move(done));
+}
+
 void CVelmoraDlg::Save(SaveMode mode) {
     SavePlan plan = m_session.PrepareSave();
     Refresh();
+    // A caller waiting for this save hears why nothing was sent.
+    const auto answer = [this](const Status& status) {
+        if (auto after = std::exchange(m_afterSave, nullptr)) {
+            after(status);
+        }
+    };
     if (!plan.folder) {
         TellFailure(text::kSaveCaption, text::kSaveFailed, plan.folder);
+        answer(plan.folder);
         return;
     }
     if (plan.problem != ImageProblem::None) {
         TellTranslated(text::kSaveCaption, Tr(text::kSaveFailed) + Tr(ImageProblemText(plan.problem)) +
                                                Tr(text::kUnusableImageRecovery));
+        answer({ErrorCode::InvalidArgument, std::string(ImageProblemText(plan.problem))});
         return;
     }
     auto toSend = std::make_shared<DeviceImage>(plan.image);
@@ -862,6 +910,9 @@ void CVelmoraDlg::Save(SaveMode mode) {
                 if (!remembered) {
                     TellFailure(text::kTitle, {}, remembered);
                 }
+            }
+            if (auto after = std::exchange(m_afterSave, nullptr)) {
+                after(status);
             }
             if (exit && status) {
                 EndProgram();

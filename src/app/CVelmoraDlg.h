@@ -102,6 +102,21 @@ public:
     // The window that says what to check when no keyboard could be opened; null when not open.
     CNoKeyboardDlg* noKeyboardWindow() const { return m_noKeyboard; }
 
+    // The profile `name` on the keyboard: loaded as the profile manager's load does, then saved;
+    // `done` once the keyboard holds it, or at once with why not. Refused while changes that
+    // are not on the keyboard or another transfer would be overwritten.
+    void ActivateProfile(const std::string& name, std::function<void(const Status&)> done);
+    // "保存", then `done` with its outcome.
+    void SaveThen(std::function<void(const Status&)> done);
+    // Lines the tray's tooltip adds (automatic switching's state); asked at every update.
+    void setTrayTipLines(std::function<QString()> lines) { m_trayTipLines = std::move(lines); }
+    // The tray's tooltip: the title, then why the keyboard cannot be opened, whether changes are
+    // not on the keyboard, and those lines.
+    void UpdateTrayTip();
+    // Another program (solvane-cli) changed keymap.bin or MacroDefine.bin: the window takes
+    // the change over and shows it (once a running transfer or dialog is done).
+    void TakeOverFolderChanges();
+
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
     void transferFinished();
@@ -153,14 +168,8 @@ private:
     void ArmArrivalTimer();
     void OnArrivalSettled();
     void OnUsbRemoved();
-    // Another program (solvane-cli) changed keymap.bin or MacroDefine.bin: the window takes
-    // the change over and shows it.
-    void TakeOverFolderChanges();
     void WatchHistoryFolder();
     void SetUpTray();
-    // The tray's tooltip: the title, then why the keyboard cannot be opened and whether changes
-    // are not on the keyboard.
-    void UpdateTrayTip();
     // The tray's "开机启动": the autostart entry written or removed.
     void SetAutostart(bool on);
     Result<std::filesystem::path> AutostartEntry() const;
@@ -232,6 +241,8 @@ private:
     bool m_exitAfterSave = false;  // the save was chosen on the way out
     bool m_ending = false;         // the program ends; nothing more is asked
     std::optional<QPoint> m_lastPosition;
+    std::function<void(const Status&)> m_afterSave;  // who asked for the running save
+    std::function<QString()> m_trayTipLines;
     bool m_leftButtonHeld = false;
     QPoint m_pressGlobal;
 };

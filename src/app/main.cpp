@@ -14,12 +14,17 @@
 
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
+#include "app/AutoSwitcher.h"
 #include "app/CVelmoraDlg.h"
+#include "app/KWinScript.h"
 #include "app/MainWindowText.h"
+#include "app/ProfileNotifications.h"
+#include "app/SolvaneBus.h"
 #include "common/DataFolder.h"
 #include "common/ProcessMemory.h"
 #include "controls/QtUserPrompts.h"
 #include "controls/SkinImage.h"
+#include "platform/ApplicationInFront.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/GlobalKeyMonitor.h"
 #include "platform/HidapiTransport.h"
@@ -300,7 +305,69 @@ int main(int argc, char** argv) {
     }
     bool tryVirtualKeyboard = false;
     QObject::connect(&window, &CVelmoraDlg::virtualKeyboardRequested, [&tryVirtualKeyboard] { tryVirtualKeyboard = true; });
+    // Profiles that follow the application in front, and the window's interface on the session
+    // bus; the window works without them where there is no session bus.
+    AutoSwitcher switcher(
+        dataFolder.value(),
+        {[&window](const std::string& name, BusRequests::Done done) { window.ActivateProfile(name, std::move(done)); },
+         [&window](BusRequests::Done done) { window.SaveThen(std::move(done)); },
+         [&window] {
+             window.TakeOverFolderChanges();
+             return Status::Ok();
+         },
+         [&session] { return session.HasPendingChanges(); },
+         // A dialog open on the configuration holds a switch back like a transfer.
+         [&window] { return window.isBusy() || QApplication::activeModalWidget() != nullptr; }});
+    // Qt names the window after the program on X11 (WM_CLASS) and on Wayland (app id).
+    switcher.setOwnNames({QCoreApplication::applicationName().toStdString(), "io.solvane.Solvane"});
+    SolvaneBus bus(switcher);
+    QObject::connect(&switcher, &AutoSwitcher::activeProfileChanged, &bus, &SolvaneBus::NotifyActiveProfile);
+    ProfileNotifications notifications;
+    QObject::connect(&switcher, &AutoSwitcher::activeProfileChanged, &notifications, [&] {
+        // The rules say whether to notify; read now, as solvane-cli may have changed them.
+        const auto rules = LoadAutoSwitchRules(dataFolder.value());
+        if (rules && rules->notify) {
+            notifications.Show(QString::fromStdString(switcher.ActiveProfile()));
+        }
+    });
+    QObject::connect(&switcher, &AutoSwitcher::statusChanged, &window, &CVelmoraDlg::UpdateTrayTip);
+    QObject::connect(&window, &CVelmoraDlg::transferFinished, &switcher, &AutoSwitcher::Reconsider);
+    window.setTrayTipLines([&switcher] { return switcher.StatusText(); });
+    // The application in front, from what the session offers; elsewhere desktop scripts tell
+    // the bus interface.
+    std::unique_ptr<ApplicationInFront> inFront = ChooseApplicationInFront();
+    if (inFront) {
+        switcher.setSource(inFront->name());
+        QObject::connect(inFront.get(), &ApplicationInFront::changed, &switcher, [&switcher](const QStringList& names) {
+            ApplicationIdentity identity;
+            for (const QString& name : names) {
+                identity.names.push_back(name.toStdString());
+            }
+            switcher.ApplicationInFront(identity);
+        });
+    }
+    // On KDE Plasma under Wayland, KWin tells through its script.
+    KWinScript kwin;
+    if (!inFront && KWinScript::InPlasma()) {
+        // Beside the program in a build tree; installed, kwin/scripts beside share/solvane.
+        std::filesystem::path script = programFolder / "kwin/solvane-follow/contents/code/main.js";
+        if (std::error_code error; !std::filesystem::exists(script, error)) {
+            script = programFolder.parent_path() / "kwin/scripts/solvane-follow/contents/code/main.js";
+        }
+        QObject::connect(&kwin, &KWinScript::loaded, &switcher, [&switcher] { switcher.setSource("kwin"); });
+        QObject::connect(&kwin, &KWinScript::failed, [](const QString& why) {
+            std::cerr << "solvane: KWin did not take the script that follows the window in front: "
+                      << why.toStdString() << '\n';
+        });
+        kwin.Load(QString::fromStdString(script.string()));
+    }
+    if (QString why; !bus.Register(&why)) {
+        std::cerr << "solvane: no session-bus interface: " << why.toStdString() << '\n';
+    }
     window.Initialise();
+    if (inFront) {
+        inFront->ReportCurrent();
+    }
     const int status = app.exec();
     if (tryVirtualKeyboard) {
         // The new copy must find the lock free, or it would only bring this one to the front.

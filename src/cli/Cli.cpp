@@ -12,7 +12,8 @@ namespace {
 std::vector<CliCommand> AllCommands() {
     std::vector<CliCommand> commands;
     for (auto group : {LinkCommands(), FirmwareCommands(), PanelCommands(), HistoryCommands(), KeyCommands(),
-                       MacroCommands(), ProfileCommands(), TransferCommands(), NameCommands(), DesktopCommands()}) {
+                       MacroCommands(), ProfileCommands(), TransferCommands(), NameCommands(), DesktopCommands(),
+                       AutoSwitchCommands()}) {
         commands.insert(commands.end(), group.begin(), group.end());
     }
     return commands;
@@ -40,7 +41,7 @@ void PrintUsage(std::ostream& out, const std::vector<CliCommand>& commands) {
            "  --trace                 print every report and pause exchanged with the keyboard\n"
            "  --json                  one JSON document on standard output (info, keys, light,\n"
            "                          macro list, macro show, profile list, status, history,\n"
-           "                          write --dry-run, firmware); see solvane-cli(1)\n"
+           "                          write --dry-run, firmware, auto); see solvane-cli(1)\n"
            "  --help                  show this help (COMMAND --help: that command's help)\n"
            "\n"
            "Exit status: 0 success, 1 the operation failed, 2 wrong arguments, 3 no keyboard\n"

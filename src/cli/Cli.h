@@ -4,8 +4,10 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/Autostart.h"
 #include "common/DataFolder.h"
@@ -14,6 +16,15 @@
 #include "link/Pause.h"
 
 namespace solvane {
+
+// A call on the running window's session-bus interface: a method with its arguments, or the
+// name of a property to read.
+struct WindowCall {
+    std::string member;
+    std::vector<std::string> arguments;
+};
+// Calls the running window: nothing when no window runs, else its reply or its error.
+using WindowCaller = std::function<std::optional<Result<std::string>>(const WindowCall&)>;
 
 // What the command line needs from the outside world, so tests can supply their own.
 struct CliEnvironment {
@@ -32,6 +43,8 @@ struct CliEnvironment {
     std::filesystem::path programFolder;
     // Starts a program in `folder` without waiting for it (the firmware updater).
     std::function<Status(const std::filesystem::path& program, const std::filesystem::path& folder)> startProgram;
+    // The running window on the session bus; unset: no window is looked for.
+    WindowCaller callWindow;
 };
 
 // Runs solvane-cli with `arguments` (without the program name). Returns the exit status.

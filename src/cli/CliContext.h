@@ -151,5 +151,6 @@ std::span<const CliCommand> FirmwareCommands();
 std::span<const CliCommand> TransferCommands();
 std::span<const CliCommand> NameCommands();
 std::span<const CliCommand> DesktopCommands();
+std::span<const CliCommand> AutoSwitchCommands();
 
 }  // namespace solvane

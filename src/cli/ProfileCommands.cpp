@@ -40,7 +40,7 @@ constexpr std::array kSubcommands{
     Subcommand{"list", 0, false, false, false},  Subcommand{"new", 0, false, false, false},
     Subcommand{"copy", 1, false, false, false},  Subcommand{"save", 1, true, false, false},
     Subcommand{"load", 1, false, true, false},   Subcommand{"delete", 1, false, false, true},
-    Subcommand{"rename", 2, false, false, false},
+    Subcommand{"rename", 2, false, false, false}, Subcommand{"activate", 1, false, false, false},
 };
 
 // Parses what follows the subcommand; reports a usage error itself.
@@ -147,8 +147,9 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
     // The in-memory state is keymap.bin, as the program holds it after start-up.
     const auto keymapPath = *dataFolder / keymap_file::kFileName;
     auto configuration = std::make_unique<Configuration>();
-    if (command == "save" || command == "load") {
-        const auto whenMissing = command == "load" ? MissingKeymap::Create : MissingKeymap::Refuse;
+    const bool loads = command == "load" || command == "activate";
+    if (command == "save" || loads) {
+        const auto whenMissing = loads ? MissingKeymap::Create : MissingKeymap::Refuse;
         if (!context.LoadKeymap(*configuration, whenMissing, KeymapUse::Change)) {
             return kExitFailure;
         }
@@ -201,7 +202,7 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
             outcome = manager.OnProfileCopy();
         } else if (command == "save") {
             outcome = manager.OnProfileSave();
-        } else if (command == "load") {
+        } else if (loads) {
             outcome = manager.OnProfileLoad();
         } else {
             outcome = manager.OnProfileDelete();
@@ -229,6 +230,14 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
         if (arguments.exportFile) {
             context.out() << "exported " << shown(name) << " to " << shown(*arguments.exportFile) << '\n';
         }
+    } else if (command == "activate") {
+        // The folder is free again before the keyboard's seconds-long write.
+        lock.reset();
+        const int sent = SendConfiguration(context, *configuration, keymapPath);
+        if (sent == kExitOk) {
+            context.out() << "activated " << shown(name) << '\n';
+        }
+        return sent;
     } else if (command == "load") {
         context.out() << "loaded " << shown(*arguments.file) << " into " << shown(name) << " and "
                       << shown(keymapPath) << '\n';
@@ -259,10 +268,34 @@ int Profile(CliContext& context, std::span<const std::string> arguments) {
         return context.UsageError(std::string("--json is not available for profile ") + subcommand->name);
     }
     std::vector<std::string> words(arguments.begin() + 1, arguments.end());
-    const bool write = std::string_view(subcommand->name) == "load" && TakeWriteOption(words);
-    const auto parsed = ParseArguments(context, *subcommand, words);
+    const bool activate = std::string_view(subcommand->name) == "activate";
+    const bool write = activate || (std::string_view(subcommand->name) == "load" && TakeWriteOption(words));
+    auto parsed = ParseArguments(context, *subcommand, words);
     if (!parsed) {
         return kExitUsage;
+    }
+    if (activate) {
+        // The running window puts the profile on the keyboard itself, so its state and the
+        // keyboard's stay one; without a window the profile is loaded and written from here.
+        if (const auto& call = context.environment().callWindow) {
+            if (auto answer = call({"ActivateProfile", {parsed->names[0]}})) {
+                if (!*answer) {
+                    return context.Fail(answer->status());
+                }
+                context.out() << "activated " << Printable(parsed->names[0]) << " (through the running window)\n";
+                return kExitOk;
+            }
+        }
+        const auto dataFolder = context.DataFolder();
+        if (!dataFolder) {
+            return kExitFailure;
+        }
+        const auto profileFolder = ProfileFolderIn(*dataFolder);
+        parsed->file = profileFolder / ProfileFileName(parsed->names[0]);
+        std::error_code error;
+        if (!CheckProfileName(profileFolder, parsed->names[0]) || !std::filesystem::is_regular_file(*parsed->file, error)) {
+            return context.Fail("no profile named " + parsed->names[0]);
+        }
     }
     // With --write the keyboard is looked for first, so a missing one leaves the files alone.
     if (write && context.ConnectKeyboard() == nullptr) {
@@ -286,6 +319,9 @@ constexpr std::array kCommands{
                "                                (--write: and send it to the keyboard at once)\n"
                "  delete NAME --yes             delete the profile (the last one is kept)\n"
                "  rename OLD NEW                rename a profile; a profile named NEW is replaced\n"
+               "  activate NAME                 put the profile on the keyboard and in keymap.bin:\n"
+               "                                through the running window when there is one,\n"
+               "                                else as load NAME --file (its file) --write\n"
                "\n"
                "list takes --json: one JSON document.\n",
                Profile, true},

@@ -11,6 +11,7 @@
 #include "common/ProgramFolder.h"
 #include "platform/DetachedProgram.h"
 #include "platform/HidapiTransport.h"
+#include "platform/WindowBusClient.h"
 
 int main(int argc, char** argv) {
     // A closed standard stream would be taken by the next file opened, and output would land in
@@ -33,5 +34,10 @@ int main(int argc, char** argv) {
     }
     environment.hardware = [] { return std::make_unique<solvane::HidapiTransport>(); };
     environment.startProgram = solvane::StartDetachedProgram;
+    environment.callWindow = [](const solvane::WindowCall& call) {
+        // Properties are read by name; every other member is a method.
+        const bool property = call.member == "Source" || call.member == "ActiveProfile";
+        return solvane::CallRunningWindow(call.member, call.arguments, property);
+    };
     return solvane::RunCli(arguments, std::cout, std::cerr, environment);
 }

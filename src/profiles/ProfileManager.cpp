@@ -7,6 +7,7 @@
 #include "common/AtomicFile.h"
 #include "common/ListOrder.h"
 #include "keys/KeymapFile.h"
+#include "profiles/AutoSwitchRules.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileMessages.h"
 #include "profiles/ProfileNames.h"
@@ -242,13 +243,21 @@ Status ProfileManager::OnProfileDelete() {
     if (!selected) {
         return Refuse(profile_text::kSelectToDelete);
     }
+    const auto name = ProfileNameOfFile(m_pathTable.at(*selected).filename().string());
     Status removed;
+    Status rulesFollowed;
     if (m_prompts.AskOkCancel(profile_text::kCaption, profile_text::kConfirmDelete)) {
         const auto lock = LockFolder();
         removed = lock ? RemoveProfileFile(m_pathTable.at(*selected)) : lock.status();
+        if (removed && name) {
+            rulesFollowed = ForgetProfileInRulesFile(m_dataFolder, *name);
+        }
     }
     RefreshProfiles();
-    return removed ? removed : ReportFailure(profile_text::kCannotDelete, removed);
+    if (!removed) {
+        return ReportFailure(profile_text::kCannotDelete, removed);
+    }
+    return rulesFollowed ? rulesFollowed : ReportFailure(profile_text::kRulesNotFollowed, rulesFollowed);
 }
 
 Status ProfileManager::OnProfileRenamed(std::size_t editStartIndex) {
@@ -274,9 +283,16 @@ Status ProfileManager::OnProfileRenamed(std::size_t editStartIndex) {
     Status moved = lock ? MoveProfileFile(oldPath, newPath) : lock.status();
     if (!moved) {
         m_prompts.ShowFailure(profile_text::kApplicationTitle, std::string(profile_text::kFail) + "\n", moved);
+        RefreshProfiles();
+        return moved;
+    }
+    // The rules that named the profile follow it to its new name.
+    Status rulesFollowed;
+    if (const auto oldName = ProfileNameOfFile(oldPath.filename().string())) {
+        rulesFollowed = RenameProfileInRulesFile(m_dataFolder, *oldName, name);
     }
     RefreshProfiles();
-    return moved;
+    return rulesFollowed ? rulesFollowed : ReportFailure(profile_text::kRulesNotFollowed, rulesFollowed);
 }
 
 }  // namespace solvane

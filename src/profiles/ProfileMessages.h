@@ -33,6 +33,9 @@ inline constexpr std::string_view kNotAProfile = SOLVANE_TR_NOOP("solvane::CConf
 inline constexpr std::string_view kCannotRead = SOLVANE_TR_NOOP("solvane::CConfigureDlg", "无法读取文件\n");
 inline constexpr std::string_view kCannotWrite = SOLVANE_TR_NOOP("solvane::CConfigureDlg", "无法写入配置文件\n");
 inline constexpr std::string_view kCannotDelete = SOLVANE_TR_NOOP("solvane::CConfigureDlg", "无法删除配置文件\n");
+// The profile was renamed or deleted, but the automatic switching rules naming it were not changed.
+inline constexpr std::string_view kRulesNotFollowed =
+    SOLVANE_TR_NOOP("solvane::CConfigureDlg", "配置已更改，但自动切换规则未能随之更新\n");
 
 // The export and import dialogs: captions, the preselected name and the filter.
 inline constexpr std::string_view kSaveDialogTitle = SOLVANE_TR_NOOP("solvane::CConfigureDlg", "另存为");

@@ -1066,5 +1066,44 @@ TEST(SplashScreenTest, ClosesOnTheFiftySecondTick) {
     EXPECT_EQ(splash.ticks(), 52);
 }
 
+// What the bus and automatic switching ask of the window: the profile loaded as the profile
+// manager loads it, then saved; refused, changing nothing, where it would overwrite work.
+TEST_F(MainWindowTest, ActivatingAProfilePutsItOnTheKeyboardUnlessThatWouldOverwriteWork) {
+    Start();
+    DeviceImage game = session->configuration().image;
+    LightingValues lighting = game.lighting();
+    lighting.brightness = 21;
+    game.setLighting(lighting);
+    std::filesystem::create_directories(data / "Configure");
+    ASSERT_TRUE(SaveKeymapFile(data / "Configure" / "Game.bin", game, session->configuration().records));
+
+    std::optional<Status> answer;
+    const auto activate = [&](const std::string& name) {
+        answer.reset();
+        window->ActivateProfile(name, [&](const Status& status) { answer = status; });
+        QElapsedTimer waited;
+        waited.start();
+        while (!answer && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        EXPECT_TRUE(answer) << name << ": no answer";
+        return answer.value_or(Status::Ok());
+    };
+    EXPECT_EQ(activate("Nope").code(), ErrorCode::NotFound);
+    EXPECT_EQ(activate("../keymap").code(), ErrorCode::NotFound);
+    const Status activated = activate("Game");
+    EXPECT_TRUE(activated) << activated.message();
+    EXPECT_EQ(keyboard.flash().ledBrightness, 21);
+    EXPECT_FALSE(session->HasPendingChanges());
+
+    // Changes that are not on the keyboard are never overwritten.
+    ClickEscAndAssignA();
+    ASSERT_TRUE(session->HasPendingChanges());
+    const auto flash = keyboard.flash();
+    EXPECT_EQ(activate("Game").code(), ErrorCode::Busy);
+    EXPECT_TRUE(session->HasPendingChanges());
+    EXPECT_EQ(keyboard.flash().keyMap, flash.keyMap);
+}
+
 }  // namespace
 }  // namespace solvane

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "keys/KeymapFile.h"
+#include "profiles/AutoSwitchRules.h"
 #include "profiles/FolderSnapshot.h"
 #include "profiles/ProfileManager.h"
 #include "profiles/ProfileMessages.h"
@@ -469,6 +470,47 @@ TEST_F(ProfileManagerTest, CommandsWaitForAnotherProgramChangingTheFolder) {
     EXPECT_EQ(SnapshotTree(data.path()), before);
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_NE(prompts.messages.back().text.find("another program is changing the data folder"), std::string::npos);
+}
+
+// The rules of automatic switching follow a renamed profile, and a deleted one takes its rules
+// and the default with it.
+TEST_F(ProfileManagerTest, RenameAndDeleteCarryTheSwitchingRulesAlong) {
+    PutAll({"Game", "Work", "Desk"});
+    manager.Open();
+    AutoSwitchRules rules;
+    ASSERT_TRUE(AddRule(rules, "Barsgame", "Game"));
+    ASSERT_TRUE(AddRule(rules, "org.example.Editor", "Work"));
+    rules.defaultProfile = "Desk";
+    ASSERT_TRUE(SaveAutoSwitchRules(data.path(), rules));
+    ASSERT_TRUE(Rename("Game", "Play.bin"));
+    Select("Desk");
+    ASSERT_TRUE(manager.OnProfileDelete());
+    auto after = LoadAutoSwitchRules(data.path());
+    ASSERT_TRUE(after) << after.status().message();
+    EXPECT_EQ(after->rules, (std::vector<AutoSwitchRule>{{"Barsgame", "Play"}, {"org.example.Editor", "Work"}}));
+    EXPECT_EQ(after->defaultProfile, std::nullopt);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ProfileManagerTest, WithoutSwitchingRulesARenameMakesNoRulesFile) {
+    PutAll({"Game", "Work"});
+    manager.Open();
+    ASSERT_TRUE(Rename("Game", "Play"));
+    EXPECT_FALSE(std::filesystem::exists(AutoSwitchFileIn(data.path())));
+}
+
+// The profile is renamed; the rules that could not follow are reported, and their file kept.
+TEST_F(ProfileManagerTest, ARenameOverDamagedSwitchingRulesSaysTheRulesDidNotFollow) {
+    PutAll({"Game", "Work", "Desk"});
+    manager.Open();
+    const std::vector<std::uint8_t> damaged{'{', '"', 'r'};
+    ASSERT_TRUE(WriteFileAtomically(AutoSwitchFileIn(data.path()), damaged));
+    const Status renamed = Rename("Game", "Play");
+    EXPECT_EQ(renamed.code(), ErrorCode::InvalidArgument);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Play.bin"));
+    EXPECT_EQ(Listed(), (Names{"Desk", "Play", "Work"}));
+    EXPECT_EQ(MessageTexts(), Names{std::string(profile_text::kRulesNotFollowed) + renamed.message()});
+    EXPECT_EQ(FileBytes(AutoSwitchFileIn(data.path())), damaged);
 }
 
 }  // namespace

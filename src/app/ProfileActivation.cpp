@@ -1,0 +1,29 @@
+#include "app/ProfileActivation.h"
+
+#include <filesystem>
+#include <string>
+
+#include "profiles/ProfileFiles.h"
+#include "profiles/ProfileNames.h"
+
+namespace solvane {
+
+Status LoadProfileForActivation(AppSession& session, std::string_view name) {
+    const auto folder = ProfileFolderIn(session.folders().data);
+    const Status missing{ErrorCode::NotFound, "no profile named " + std::string(name)};
+    if (!CheckProfileName(folder, name)) {
+        return missing;
+    }
+    const auto path = folder / ProfileFileName(name);
+    auto lock = DataFolderLock::Acquire(session.folders().data, session.dataFolderWaiting());
+    if (!lock) {
+        return lock.status();
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return missing;
+    }
+    return ReadProfileFile(path, session.configuration().image, session.configuration().records);
+}
+
+}  // namespace solvane
