@@ -20,6 +20,7 @@
 #include "app/SplashScreen.h"
 #include "common/Autostart.h"
 #include "controls/CBitSlider.h"
+#include "controls/FocusFrame.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
 #include "qt/FailureText.h"
@@ -99,6 +100,9 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
     setWindowTitle(FromUtf8(text::kTitle));
     setWindowFlag(Qt::Window);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // The focus is drawn by the window, also around a slider.
+    connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
     m_busyTimer.setInterval(kBusyRepaintMs);
     connect(&m_busyTimer, &QTimer::timeout, this, [this] { update(); });
     connect(&m_transfer, &BackgroundTransfer::finished, this, &CVelmoraDlg::TransferEnded);
@@ -346,7 +350,12 @@ void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headlin
 
 // ---- painting and the sliders ------------------------------------------------------------
 
-void CVelmoraDlg::PaintSkin(Canvas& canvas) { PaintMainWindow(canvas, m_model, Extras()); }
+void CVelmoraDlg::PaintSkin(Canvas& canvas) {
+    PaintMainWindow(canvas, m_model, Extras());
+    if (const auto frame = FocusFrame()) {
+        DrawFocusFrame(canvas, *frame);
+    }
+}
 
 MainWindowExtras CVelmoraDlg::Extras() const {
     MainWindowExtras extras;
@@ -382,6 +391,11 @@ void CVelmoraDlg::SetUpSlider(CBitSlider* slider, int controlId, int maximum, Po
     slider->setPageStep(1);
     slider->SetCtrlId(controlId);
     slider->SetOwner(this);
+    // Screen readers name it by the title the panel writes over it.
+    slider->setAccessibleName(Translated(text::kTextContext, controlId == IDC_SPEED_SLIDER        ? kSpeedTitle.text
+                                                             : controlId == IDC_BRIGHTNESS_SLIDER ? kBrightnessTitle.text
+                                                                                                  : kReportRateSection.title.text)
+                                  .simplified());
     slider->hide();
     connect(slider, &QSlider::valueChanged, this, [this, controlId](int value) {
         if (!m_settingSliders) {
@@ -440,6 +454,7 @@ void CVelmoraDlg::Refresh() {
     UpdateTrayTip();
     TellIfLaunchKeysUnseen();
     update();
+    UpdateAccessibleParts(this);
 }
 
 // ---- messages and input ------------------------------------------------------------------
@@ -466,6 +481,12 @@ bool CVelmoraDlg::event(QEvent* event) {
                 return true;
             default:
                 break;
+        }
+    }
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (ShowShortcutTip(help->pos(), help->globalPos())) {
+            return true;
         }
     }
     return SkinnedDialog::event(event);
@@ -515,7 +536,8 @@ void CVelmoraDlg::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CVelmoraDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter, Escape and F1 do nothing here; nothing else is typed into the window.
+    // Besides moving about and the shortcuts, nothing is typed into the window.
+    static_cast<void>(HandleNavigationKey(event));
     event->accept();
 }
 
@@ -700,6 +722,7 @@ void CVelmoraDlg::Save() {
         [this, outcome](const Status& status) {
             const Status remembered = m_session.FinishSave(*outcome);
             const bool exit = std::exchange(m_exitAfterSave, false);
+            AnnounceSave(status);
             if (status.code() == ErrorCode::FileError && outcome->held) {
                 TellFailure(text::kSaveCaption, text::kSavedButNotKept, status);
             } else if (!status) {

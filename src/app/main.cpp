@@ -14,6 +14,7 @@
 #include "app/AppDialogs.h"
 #include "app/AppSession.h"
 #include "app/CVelmoraDlg.h"
+#include "controls/SkinnedAccessible.h"
 #include "app/MainWindowText.h"
 #include "common/DataFolder.h"
 #include "controls/QtUserPrompts.h"
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
+    // The painted windows' parts for screen readers, before any window is made.
+    InstallSkinnedAccessibility();
     QApplication::setApplicationName(QStringLiteral("Solvane"));
     // The window hides in the tray; only "退出" or the close button end the program.
     QApplication::setQuitOnLastWindowClosed(false);

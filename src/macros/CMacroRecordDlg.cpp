@@ -170,6 +170,7 @@ CMacroRecordDlg::CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, UserPrompt
 
     m_nameTimer.setInterval(kNameTimerMs);
     connect(&m_nameTimer, &QTimer::timeout, this, [this] { m_model.SyncMacroNames(); });
+    NameControls();
 }
 
 CMacroRecordDlg::~CMacroRecordDlg() {
@@ -209,6 +210,7 @@ void CMacroRecordDlg::SyncAll() {
     SyncEventList();
     SyncLoopEdit();
     update();
+    UpdateAccessibleParts(this);
 }
 
 void CMacroRecordDlg::SyncMacroList() {
@@ -272,9 +274,10 @@ bool CMacroRecordDlg::event(QEvent* event) {
     switch (message->Message()) {
         case WM_HOOK_KEY:
             if (message->WParam() >= 0 && message->WParam() <= 0xFF) {
-                m_model.OnHookKey(static_cast<std::uint8_t>(message->WParam()),
-                                  (message->LParam() & kHookKeyReleaseBit) != 0);
+                const HookKeyOutcome outcome = m_model.OnHookKey(static_cast<std::uint8_t>(message->WParam()),
+                                                                 (message->LParam() & kHookKeyReleaseBit) != 0);
                 SyncAll();
+                TellRecorded(outcome);
             }
             break;
         case WM_LIST_BEGIN_EDIT:

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
 #include "macros/MacroKeyHook.h"
 #include "macros/MacroRecord.h"
@@ -32,7 +33,7 @@ namespace solvane {
 class CTransparentListBox;
 class KeyHook;
 
-class CMacroRecordDlg final : public SkinnedDialog, private MacroKeyHook {
+class CMacroRecordDlg final : public SkinnedDialog, public AccessibleParts, private MacroKeyHook {
     Q_OBJECT
 
 public:
@@ -55,6 +56,12 @@ public:
     QLineEdit* LoopEdit() const { return m_loopEdit; }
 
     void SetMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+
+    // The painted buttons and boxes for screen readers (CMacroRecordAccessible.cpp).
+    std::vector<AccessiblePart> Parts() const override;
+    void PressPart(int id) override;
+    void FocusPart(int id) override;
+    std::optional<int> FocusedPart() const override { return std::nullopt; }
 
 protected:
     void PaintSkin(Canvas& canvas) override;
@@ -81,6 +88,9 @@ private:
     void SyncEventList();
     void SyncLoopEdit();
     void ReleaseHook();
+    // Names the lists and the edit for screen readers; says what a hooked key recorded.
+    void NameControls();
+    void TellRecorded(HookKeyOutcome outcome);
 
     MacroStore& m_store;
     KeyHook& m_keyHook;

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "controls/CTransparentListBox.h"
+#include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
 #include "keys/KeyAssignment.h"
 #include "link/DeviceImage.h"
@@ -33,7 +34,7 @@ namespace solvane {
 // The profile manager: the profile list with its in-place rename, the New and Delete buttons
 // drawn on the picture, and every profile command in the list's context menu. Load replaces
 // `image` and `records`; the owner takes them over after the dialog has closed.
-class CConfigureDlg final : public SkinnedDialog {
+class CConfigureDlg final : public SkinnedDialog, public AccessibleParts {
     Q_OBJECT
 
 public:
@@ -45,6 +46,12 @@ public:
 
     CTransparentListBox& List() { return *m_list; }
     ProfileManager& Profiles() { return m_profiles; }
+
+    // The painted close, New and Delete for screen readers (CConfigureAccessible.cpp).
+    std::vector<AccessiblePart> Parts() const override;
+    void PressPart(int id) override;
+    void FocusPart(int id) override;
+    std::optional<int> FocusedPart() const override { return std::nullopt; }
 
 protected:
     void PaintSkin(Canvas& canvas) override;
@@ -60,6 +67,9 @@ private:
     // Shows the profiles as the model holds them, in its order and with its selection.
     void ShowProfiles();
     void ShowProfileMenu(const QPoint& globalPosition);
+    void NameControls();
+    // The menu key or Shift+F10 in the list: the profile menu. True when it was that.
+    bool OpenMenuFromKeyboard(QEvent* event);
 
     // The prompts the profiles ask through, in the interface's language.
     TranslatedPrompts m_prompts;
