@@ -9,6 +9,7 @@
 #include <QtWidgets/QMenu>
 
 #include "controls/CTransparentListBox.h"
+#include "controls/FocusFrame.h"
 #include "controls/LabelStyle.h"
 #include "controls/SkinPalette.h"
 #include "platform/KeyHook.h"
@@ -264,6 +265,9 @@ void CMacroRecordDlg::PaintSkin(Canvas& canvas) {
         DrawText(canvas, kButtonCaptions[i]);
     }
     DrawArea(canvas, areas[kDelayBox], TickImage(m_model.delayBoxTicked()));
+    if (const auto focused = FocusedPart()) {
+        DrawFocusFrame(canvas, kHotAreas[static_cast<std::size_t>(*focused)].rect);
+    }
 }
 
 bool CMacroRecordDlg::event(QEvent* event) {
@@ -273,7 +277,9 @@ bool CMacroRecordDlg::event(QEvent* event) {
     }
     switch (message->Message()) {
         case WM_HOOK_KEY:
-            if (message->WParam() >= 0 && message->WParam() <= 0xFF) {
+            if (message->WParam() >= 0 && message->WParam() <= 0xFF &&
+                !DrivesRecording(static_cast<std::uint8_t>(message->WParam()),
+                                 (message->LParam() & kHookKeyReleaseBit) != 0)) {
                 const HookKeyOutcome outcome = m_model.OnHookKey(static_cast<std::uint8_t>(message->WParam()),
                                                                  (message->LParam() & kHookKeyReleaseBit) != 0);
                 SyncAll();
@@ -436,7 +442,10 @@ void CMacroRecordDlg::leaveEvent(QEvent* event) {
 }
 
 void CMacroRecordDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter and Escape neither confirm nor cancel: only the dialog's buttons end it.
+    if (PressFocusedPart(event)) {
+        return;
+    }
+    // Enter confirms nothing: only the dialog's buttons end it.
     if (!SwallowDialogKeys(event)) {
         SkinnedDialog::keyPressEvent(event);
     }

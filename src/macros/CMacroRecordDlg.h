@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "controls/PaintedFocus.h"
 #include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
 #include "macros/MacroKeyHook.h"
@@ -61,7 +62,7 @@ public:
     std::vector<AccessiblePart> Parts() const override;
     void PressPart(int id) override;
     void FocusPart(int id) override;
-    std::optional<int> FocusedPart() const override { return std::nullopt; }
+    std::optional<int> FocusedPart() const override { return m_focus.Part(*this); }
 
 protected:
     void PaintSkin(Canvas& canvas) override;
@@ -73,6 +74,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // MacroKeyHook
@@ -91,6 +93,12 @@ private:
     // Names the lists and the edit for screen readers; says what a hooked key recorded.
     void NameControls();
     void TellRecorded(HookKeyOutcome outcome);
+    // The keyboard alone: Enter or Space presses the focused part, Escape cancels. True when the
+    // key was one of them.
+    bool PressFocusedPart(QKeyEvent* event);
+    // A hooked key that drives recording rather than being recorded: the release of the key
+    // that started it, and Escape, which stops what the keyboard started.
+    bool DrivesRecording(std::uint8_t key, bool release);
 
     MacroStore& m_store;
     KeyHook& m_keyHook;
@@ -107,6 +115,9 @@ private:
     // user's.
     bool m_syncing = false;
     bool m_pressedOnBackground = false;
+    PaintedFocus m_focus;
+    bool m_recordingFromKeyboard = false;
+    std::optional<std::uint8_t> m_unrecordedRelease;
 };
 
 }  // namespace solvane
