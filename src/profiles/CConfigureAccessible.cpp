@@ -3,7 +3,10 @@
 // from the keyboard (the menu key or Shift+F10) at the selected profile.
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QTimer>
+
+#include "controls/FocusFrame.h"
 
 #include "profiles/CConfigureDlg.h"
 #include "profiles/ProfileMessages.h"
@@ -50,7 +53,36 @@ void CConfigureDlg::PressPart(int id) {
     });
 }
 
-void CConfigureDlg::FocusPart(int /*id*/) { setFocus(Qt::OtherFocusReason); }
+void CConfigureDlg::FocusPart(int id) {
+    if (id >= 0 && static_cast<std::size_t>(id) < kAreas.size()) {
+        m_focus.FocusPart(*this, id);
+    }
+}
+
+bool CConfigureDlg::focusNextPrevChild(bool next) {
+    // The list, then New and Delete under it, then the close button.
+    m_focus.Move(*this, {{m_list}, {nullptr, 1}, {nullptr, 2}, {nullptr, 0}}, next);
+    return true;
+}
+
+void CConfigureDlg::keyPressEvent(QKeyEvent* event) {
+    const auto focused = FocusedPart();
+    const int key = event->key();
+    if (focused && event->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        const Rect area = kAreas[static_cast<std::size_t>(*focused)];
+        FinishEdit();
+        Carry(m_model.LeftButtonUp((area.left + area.right) / 2, (area.top + area.bottom) / 2, Selection()));
+        return;
+    }
+    SkinnedDialog::keyPressEvent(event);
+}
+
+void CConfigureDlg::PaintFocus(Canvas& canvas) const {
+    if (const auto focused = FocusedPart()) {
+        DrawFocusFrame(canvas, kAreas[static_cast<std::size_t>(*focused)]);
+    }
+}
 
 void CConfigureDlg::NameControls() { m_list->setAccessibleName(Tr(kListName)); }
 

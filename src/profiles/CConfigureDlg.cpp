@@ -73,6 +73,7 @@ void CConfigureDlg::PaintSkin(Canvas& canvas) {
                               decoration.at.y, LabelStyle::ProfileManager(), decoration.anchor);
         }
     }
+    PaintFocus(canvas);
 }
 
 bool CConfigureDlg::event(QEvent* event) {

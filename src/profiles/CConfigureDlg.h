@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "controls/CTransparentListBox.h"
+#include "controls/PaintedFocus.h"
 #include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
 #include "keys/KeyAssignment.h"
@@ -51,13 +52,15 @@ public:
     std::vector<AccessiblePart> Parts() const override;
     void PressPart(int id) override;
     void FocusPart(int id) override;
-    std::optional<int> FocusedPart() const override { return std::nullopt; }
+    std::optional<int> FocusedPart() const override { return m_focus.Part(*this); }
 
 protected:
     void PaintSkin(Canvas& canvas) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     std::optional<std::size_t> Selection() const;
@@ -68,6 +71,7 @@ private:
     void ShowProfiles();
     void ShowProfileMenu(const QPoint& globalPosition);
     void NameControls();
+    void PaintFocus(Canvas& canvas) const;
     // The menu key or Shift+F10 in the list: the profile menu. True when it was that.
     bool OpenMenuFromKeyboard(QEvent* event);
 
@@ -76,6 +80,7 @@ private:
     ProfileManager m_profiles;
     ConfigureModel m_model;
     CTransparentListBox* m_list;
+    PaintedFocus m_focus;
 };
 
 }  // namespace solvane
