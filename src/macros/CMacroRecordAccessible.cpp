@@ -35,6 +35,7 @@ std::vector<AccessiblePart> CMacroRecordDlg::Parts() const {
         part.role = role;
         part.rect = ToQRect(kHotAreas[area].rect);
         part.name = name;
+        part.state.focusable = true;
         return part;
     };
     AccessiblePart& record = add(kRecordButton, QAccessible::Button,

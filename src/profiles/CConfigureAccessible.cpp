@@ -37,6 +37,7 @@ std::vector<AccessiblePart> CConfigureDlg::Parts() const {
         part.role = QAccessible::Button;
         part.rect = ToQRect(kAreas[area]);
         part.name = names[area];
+        part.state.focusable = true;
     }
     return parts;
 }

@@ -228,6 +228,19 @@ def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, stdout=subprocess.DEVNULL)
 
 
+def focus_window(window_id, accessible):
+    """Gives the window the keyboard; keys go to it once the program has made it active."""
+    import pyatspi
+    xdotool("windowfocus", "--sync", window_id)
+    wait_for(lambda: accessible.getState().contains(pyatspi.STATE_ACTIVE), f"window {window_id} active")
+
+
+def type_keys(window_id, accessible, *keys):
+    """Keys typed as on the keyboard, into the window once it is active."""
+    focus_window(window_id, accessible)
+    xdotool("key", *keys)
+
+
 def report(window, objects):
     """The objects a screen reader meets in a window, counted with the application and the window
     itself (both named), as the window was first measured."""
@@ -285,6 +298,13 @@ class Texts:
         self.dialog_save = self.save
         self.captured = "Captured: A" if english else "已捕获：A"
         self.saved = "Saved to the keyboard" if english else "已保存到键盘"
+        self.macro_manager = "Macro Manager" if english else "宏管理器"
+        self.new = "New" if english else "新建"
+        self.ok = "OK" if english else "确定"
+        self.record = "Record" if english else "开始录制"
+        self.stop = "Stop" if english else "停止录制"
+        self.macro_list = "Select macro" if english else "选择宏"
+        self.profile_manager = "Profile Manager" if english else "配置管理"
 
 
 def run_window(lang, solvane, cli, folder, failures, do_task):
@@ -351,29 +371,29 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         # move across the keyboard picture.
         window_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Solvane$"],
                                    capture_output=True, text=True, check=True).stdout.split()[0]
-        xdotool("windowfocus", "--sync", window_id)
+        focus_window(window_id, main)
         failures.check(bool(wait_for(lambda: find(walk(main), "radio button", unset["name"])["focused"],
                                      "the focus on the pressed radio")), f"{lang}: a pressed part takes the focus")
         press(find(walk(main), "push button", "Esc"), "setfocus")
         wait_for(lambda: find(walk(main), "push button", "Esc")["focused"], "the focus on Esc")
-        xdotool("key", "--window", window_id, "Right")
+        type_keys(window_id, main, "Right")
         failures.check(bool(wait_for(lambda: find(walk(main), "push button", "F1")["focused"], "the focus on F1")),
                        f"{lang}: Right goes from Esc to F1")
         failures.check(bool(wait_for(lambda: heard.saw("object:state-changed:focused", "F1"), "F1 heard focused")),
                        f"{lang}: the focus move onto F1 is heard")
-        xdotool("key", "--window", window_id, "Down")
+        type_keys(window_id, main, "Down")
         wait_for(lambda: find(walk(main), "push button", "1")["focused"] or find(walk(main), "push button", "2")["focused"],
                  "the focus a row down")
-        xdotool("key", "--window", window_id, "Up", "Left")
+        type_keys(window_id, main, "Up", "Left")
         wait_for(lambda: find(walk(main), "push button", "Esc")["focused"], "the focus back on Esc")
-        xdotool("key", "--window", window_id, "Tab")
+        type_keys(window_id, main, "Tab")
         failures.check(bool(wait_for(lambda: find(walk(main), "push button", t.profiles)["focused"],
                                      "Tab from the keyboard")), f"{lang}: Tab leaves the keyboard in reading order")
-        xdotool("key", "--window", window_id, "shift+Tab")
+        type_keys(window_id, main, "shift+Tab")
         wait_for(lambda: find(walk(main), "push button", "Esc")["focused"], "Shift+Tab back onto Esc")
 
         # Enter opens Esc's dialog; its single-key edit takes A; its save is pressed by its action.
-        xdotool("key", "--window", window_id, "Return")
+        type_keys(window_id, main, "Return")
         dialog = wait_for(lambda: window_of(app, t.key_dialog), "the key assignment dialog")
         parts = walk(dialog)
         report(f"key assignment dialog ({lang})", parts)
@@ -383,7 +403,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         wait_for(lambda: find(walk(dialog), None, t.single_key)["focused"], "the single-key edit focused")
         dialog_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.key_dialog],
                                    capture_output=True, text=True, check=True).stdout.split()[0]
-        xdotool("key", "--window", dialog_id, "a")
+        type_keys(dialog_id, dialog, "a")
         captured = wait_for(lambda: find(walk(dialog), "notification"), "the capture told")
         failures.check(captured["name"] == t.captured, f"{lang}: the capture is told ({captured['name']})")
         press(find(walk(dialog), "push button", t.dialog_save))
@@ -392,8 +412,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
                        f"{lang}: Esc now sends A")
 
         # Ctrl+S saves; the outcome is told; the keyboard holds it.
-        xdotool("windowfocus", "--sync", window_id)
-        xdotool("key", "--window", window_id, "ctrl+s")
+        type_keys(window_id, main, "ctrl+s")
         told = wait_for(lambda: find(walk(main), "notification"), "the save told")
         failures.check(told["name"] == t.saved, f"{lang}: the save is told ({told['name']})")
         failures.check(bool(wait_for(lambda: heard.saw("object:state-changed:showing", t.saved), "the save heard")),
@@ -406,6 +425,52 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         keys = subprocess.run(cli_run + ["keys"], capture_output=True, text=True).stdout.splitlines()
         esc_line = next((line for line in keys if line.split()[:2] == ["0", "Esc"]), "")
         failures.check(esc_line.split()[2:4] == ["key", "A"], f"{lang}: Esc sends A ({esc_line.strip()})")
+
+        # The macro manager from the keyboard: a macro recorded without the keys that drive it.
+        type_keys(window_id, main, "ctrl+m")
+        macros = wait_for(lambda: window_of(app, t.macro_manager), "the macro manager")
+        parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.record) else None)(walk(macros)),
+                         "the macro manager's parts")
+        report(f"macro manager ({lang})", parts)
+        for name in (t.new, t.ok, t.record):
+            failures.check("press" in (find(parts, "push button", name) or {"actions": []})["actions"],
+                           f"{lang}: the macro manager's {name} can be pressed")
+        macros_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.macro_manager + "$"],
+                                   capture_output=True, text=True, check=True).stdout.split()[0]
+        focus_window(macros_id, macros)
+        press(find(parts, "push button", t.new), "setfocus")
+        wait_for(lambda: find(walk(macros), "push button", t.new)["focused"], f"{t.new} focused")
+        type_keys(macros_id, macros, "space")
+        press(find(walk(macros), "push button", t.record), "setfocus")
+        wait_for(lambda: find(walk(macros), "push button", t.record)["focused"], f"{t.record} focused")
+        type_keys(macros_id, macros, "Return")
+        wait_for(lambda: find(walk(macros), "push button", t.stop), "recording")
+        type_keys(macros_id, macros, "b")
+        recorded = wait_for(lambda: (lambda n: n if n and n["name"] == "B  up" else None)(find(walk(macros), "notification")),
+                            "the recorded key told")
+        failures.check(bool(recorded), f"{lang}: a recorded key is told")
+        type_keys(macros_id, macros, "Escape")
+        wait_for(lambda: find(walk(macros), "push button", t.record), "recording stopped by Escape")
+        press(find(walk(macros), "push button", t.ok), "setfocus")
+        wait_for(lambda: find(walk(macros), "push button", t.ok)["focused"], f"{t.ok} focused")
+        type_keys(macros_id, macros, "Return")
+        wait_for(lambda: window_of(app, t.macro_manager) is None, "the macro manager closed")
+        listing = subprocess.run(cli_run + ["macro", "show", "0"], capture_output=True, text=True).stdout.split("\n")
+        failures.check([line.strip() for line in listing if line.strip()] == ["B  dn", "B  up"],
+                       f"{lang}: the macro holds B and nothing of the keys that drove it ({listing})")
+
+        # The profile manager opens from the keyboard and is read; Escape closes it.
+        type_keys(window_id, main, "ctrl+p")
+        profiles = wait_for(lambda: window_of(app, t.profile_manager), "the profile manager")
+        parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.new) else None)(walk(profiles)),
+                         "the profile manager's parts")
+        report(f"profile manager ({lang})", parts)
+        profiles_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.profile_manager + "$"],
+                                     capture_output=True, text=True, check=True).stdout.split()[0]
+        focus_window(profiles_id, profiles)
+        type_keys(profiles_id, profiles, "Escape")
+        failures.check(bool(wait_for(lambda: window_of(app, t.profile_manager) is None, "the profile manager closed")),
+                       f"{lang}: Escape closes the profile manager")
     finally:
         heard.close()
         program.terminate()
@@ -424,7 +489,7 @@ def inner(argv):
         with tempfile.TemporaryDirectory(prefix="solvane-a11y-") as folder:
             run_window("en", solvane, cli, folder, failures, do_task=True)
             run_window("zh", solvane, cli, folder, failures, do_task=True)
-    except AssertionError as failure:
+    except (AssertionError, subprocess.CalledProcessError) as failure:
         failures.check(False, str(failure))
     finally:
         launcher.terminate()
