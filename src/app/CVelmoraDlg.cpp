@@ -675,6 +675,7 @@ void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseM
     // The window takes no input while a transfer runs, so none is running now.
     m_transfer.Start(std::move(work));
     update();
+    UpdateAccessibleParts(this);  // its parts say they are unavailable meanwhile
 }
 
 void CVelmoraDlg::TransferEnded(const Status& status) {

@@ -100,6 +100,12 @@ void CKeyMap::NameControls() {
     m_combinationEdit->setAccessibleName(Tr(kCombinationLabel));
     m_macroList->setAccessibleName(Tr(kTabs[CATEGORY_MACRO].caption));
     m_tree->setAccessibleName(Tr(kTabs[CATEGORY_FUNCTION].caption));
+    // A screen reader chooses a row by selecting it, without moving the current row.
+    connect(m_macroList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (const auto selected = m_macroList->selectedItems(); !selected.isEmpty()) {
+            m_model.SetSelectedMacro(m_macroList->row(selected.front()));
+        }
+    });
 }
 
 void CKeyMap::TellCapture() {

@@ -305,6 +305,10 @@ class Texts:
         self.stop = "Stop" if english else "停止录制"
         self.macro_list = "Select macro" if english else "选择宏"
         self.profile_manager = "Profile Manager" if english else "配置管理"
+        self.key_dialog_f1 = "Current key: F1" if english else "当前按键：F1"
+        self.macro_tab = "Macro" if english else "宏"
+        self.runs_macro = (lambda name: f"F1, runs macro {name} (changed)") if english else \
+            (lambda name: f"F1，运行宏 {name}（已更改）")
 
 
 def run_window(lang, solvane, cli, folder, failures, do_task):
@@ -459,6 +463,27 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         failures.check([line.strip() for line in listing if line.strip()] == ["B  dn", "B  up"],
                        f"{lang}: the macro holds B and nothing of the keys that drove it ({listing})")
 
+        # The recorded macro assigned to F1 through the key dialog's macro tab, by a screen reader's
+        # actions and selection.
+        press(find(walk(main), "push button", "F1"))
+        f1_dialog = wait_for(lambda: window_of(app, t.key_dialog_f1), "F1's key assignment dialog")
+        press(wait_for(lambda: find(walk(f1_dialog), "page tab", t.macro_tab), "the macro tab"))
+        macro_list = wait_for(lambda: find(walk(f1_dialog), "list", t.macro_tab), "the macro list")
+        first = wait_for(lambda: find(walk(macro_list["node"]), "list item"), "the recorded macro in the list")
+        macro_list["node"].queryTable().addRowSelection(0)
+        press(find(walk(f1_dialog), "push button", t.dialog_save))
+        wait_for(lambda: window_of(app, t.key_dialog_f1) is None, "F1's dialog closed")
+        said = wait_for(lambda: find(walk(main), "push button", "F1", t.runs_macro(first["name"])), "F1 described anew")
+        failures.check(bool(said), f"{lang}: F1 runs the recorded macro")
+        type_keys(window_id, main, "ctrl+s")
+        # The window takes keys again once the save is over: its buttons are enabled again.
+        wait_for(lambda: subprocess.run(cli_run + ["status"], capture_output=True).returncode == 0,
+                 "the keyboard holding what was saved")
+        wait_for(lambda: find(walk(main), "push button", t.save)["enabled"], "the window taking keys again")
+        keys = subprocess.run(cli_run + ["keys"], capture_output=True, text=True).stdout.splitlines()
+        f1_line = next((line for line in keys if line.split()[:2] == ["1", "F1"]), "")
+        failures.check(f1_line.split()[2:4] == ["macro", "0"], f"{lang}: F1 runs macro 0 ({f1_line.strip()})")
+
         # The profile manager opens from the keyboard and is read; Escape closes it.
         type_keys(window_id, main, "ctrl+p")
         profiles = wait_for(lambda: window_of(app, t.profile_manager), "the profile manager")
@@ -489,8 +514,8 @@ def inner(argv):
         with tempfile.TemporaryDirectory(prefix="solvane-a11y-") as folder:
             run_window("en", solvane, cli, folder, failures, do_task=True)
             run_window("zh", solvane, cli, folder, failures, do_task=True)
-    except (AssertionError, subprocess.CalledProcessError) as failure:
-        failures.check(False, str(failure))
+    except Exception as failure:  # anything unforeseen fails the test with what it was
+        failures.check(False, f"{type(failure).__name__}: {failure}")
     finally:
         launcher.terminate()
         launcher.wait()
