@@ -305,6 +305,7 @@ class Texts:
         self.stop = "Stop" if english else "停止录制"
         self.macro_list = "Select macro" if english else "选择宏"
         self.profile_manager = "Profile Manager" if english else "配置管理"
+        self.q_sends_b = "Q, sends B (changed)" if english else "Q，发送 B（已更改）"
         self.key_dialog_f1 = "Current key: F1" if english else "当前按键：F1"
         self.macro_tab = "Macro" if english else "宏"
         self.runs_macro = (lambda name: f"F1, runs macro {name} (changed)") if english else \
@@ -493,9 +494,42 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         profiles_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.profile_manager + "$"],
                                      capture_output=True, text=True, check=True).stdout.split()[0]
         focus_window(profiles_id, profiles)
+        # A profile loaded from a file by keys alone: New, the menu key, its "load", the file's name.
+        other = os.path.join(folder, f"other-{lang}")
+        exported = os.path.join(folder, f"q-sends-b-{lang}.bin")
+        other_run = [cli, f"--simulate={os.path.join(folder, f'other-{lang}.state')}", "--data-dir", other]
+        os.makedirs(other, exist_ok=True)
+        for step in (["read"], ["assign", "Q", "key", "B"], ["profile", "new"],
+                     ["profile", "save", "Profile001", "--export", exported]):
+            subprocess.run(other_run + step, check=True, capture_output=True)
+        type_keys(profiles_id, profiles, "Tab", "space")
+        wait_for(lambda: find(walk(profiles), "list item"), "a new profile in the list")
+        def shown_windows():
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "solvane"],
+                                   capture_output=True, text=True)
+            return len(found.stdout.split())
+        windows_before = app.childCount
+        shown_before = shown_windows()
+        type_keys(profiles_id, profiles, "shift+Tab", "space", "Menu")
+        # The menu is a window of its own on the display, not a window of the accessible tree.
+        wait_for(lambda: shown_windows() > shown_before, "the profile menu")
+        xdotool("key", "Down", "Down", "Down", "Down", "Return")
+        chooser = wait_for(lambda: next((app.getChildAtIndex(i) for i in range(app.childCount)
+                                         if app.getChildAtIndex(i).getRoleName() == "dialog"
+                                         and app.getChildAtIndex(i).name not in (t.profile_manager, "Solvane")), None),
+                           "the file chooser")
+        failures.check(app.childCount >= windows_before, f"{lang}: the file chooser opened")
+        wait_for(lambda: chooser.getState().contains(__import__("pyatspi").STATE_ACTIVE), "the file chooser active")
+        xdotool("type", "--delay", "20", exported)
+        xdotool("key", "Return")
+        wait_for(lambda: find(walk(profiles), "push button", t.new) and not any(
+            app.getChildAtIndex(i).getRoleName() == "dialog" and app.getChildAtIndex(i).name not in
+            (t.profile_manager, "Solvane") for i in range(app.childCount)), "the file chooser closed")
         type_keys(profiles_id, profiles, "Escape")
         failures.check(bool(wait_for(lambda: window_of(app, t.profile_manager) is None, "the profile manager closed")),
                        f"{lang}: Escape closes the profile manager")
+        failures.check(bool(wait_for(lambda: find(walk(main), "push button", "Q", t.q_sends_b), "Q described anew")),
+                       f"{lang}: the loaded profile makes Q send B")
     finally:
         heard.close()
         program.terminate()
