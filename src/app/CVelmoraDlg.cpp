@@ -117,6 +117,7 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
 }
 
 CVelmoraDlg::~CVelmoraDlg() {
+    ForgetAccessibleParts(this);
     m_transfer.Join();
     if (m_tray) {
         m_tray->hide();

@@ -102,7 +102,7 @@ public:
     }
 
     QAccessibleInterface* focusChild() const override {
-        if (widget()->hasFocus()) {
+        if (!m_forgotten && widget()->hasFocus()) {
             if (const auto focused = m_partsSource.FocusedPart()) {
                 return Child(*focused);
             }
@@ -133,8 +133,17 @@ public:
         }
     }
 
+    void Forget() {
+        m_forgotten = true;
+        m_parts.clear();
+        m_fresh = true;
+    }
+
     // Compares what the window shows now with what screen readers were last told.
     void Sync() {
+        if (m_forgotten) {
+            return;
+        }
         std::vector<AccessiblePart> before = std::move(m_parts);
         m_fresh = false;
         const auto& now = Current();
@@ -211,7 +220,7 @@ private:
     int WidgetChildCount() const { return static_cast<int>(WidgetChildren().size()); }
 
     const std::vector<AccessiblePart>& Current() const {
-        if (!m_fresh) {
+        if (!m_fresh && !m_forgotten) {
             m_parts = m_partsSource.Parts();
             if (!m_announcement.isEmpty()) {
                 AccessiblePart status;
@@ -243,6 +252,7 @@ private:
     mutable std::map<int, QAccessible::Id> m_children;
     std::optional<int> m_toldFocus;
     QString m_announcement;
+    bool m_forgotten = false;
 };
 
 bool PartAccessible::isValid() const { return m_owner.Window() != nullptr && Part() != nullptr; }
@@ -369,6 +379,12 @@ void InstallSkinnedAccessibility() {
 void UpdateAccessibleParts(QWidget* window) {
     if (SkinnedAccessible* accessible = AccessibleOf(window)) {
         accessible->Sync();
+    }
+}
+
+void ForgetAccessibleParts(QWidget* window) {
+    if (SkinnedAccessible* accessible = AccessibleOf(window)) {
+        accessible->Forget();
     }
 }
 

@@ -53,6 +53,10 @@ void InstallSkinnedAccessibility();
 // descriptions and states, parts that came or went. Does nothing while no screen reader listens.
 void UpdateAccessibleParts(QWidget* window);
 
+// The window is going: its parts are no more asked for. Call first in the window's destructor,
+// as its child widgets are destroyed after its own members.
+void ForgetAccessibleParts(QWidget* window);
+
 // Says `text` to screen readers as a message of the window (a save that ended, a capture).
 void AnnounceToScreenReaders(QWidget* window, const QString& text);
 

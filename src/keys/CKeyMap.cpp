@@ -141,6 +141,7 @@ CKeyMap::CKeyMap(AssignmentDraft& draft, const Configuration& configuration,
 }
 
 CKeyMap::~CKeyMap() {
+    ForgetAccessibleParts(this);
     ReleaseHook();
 }
 

@@ -175,6 +175,7 @@ CMacroRecordDlg::CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, UserPrompt
 }
 
 CMacroRecordDlg::~CMacroRecordDlg() {
+    ForgetAccessibleParts(this);
     ReleaseHook();
 }
 

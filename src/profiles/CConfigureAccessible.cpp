@@ -28,6 +28,8 @@ constexpr std::array<Rect, 3> kAreas{kCloseArea, kNewArea, kDeleteArea};
 
 }  // namespace
 
+CConfigureDlg::~CConfigureDlg() { ForgetAccessibleParts(this); }
+
 std::vector<AccessiblePart> CConfigureDlg::Parts() const {
     const std::array<QString, 3> names{Tr(kCloseName), Tr(kProfileMenu[0].text), Tr(kProfileMenu[4].text)};
     std::vector<AccessiblePart> parts;

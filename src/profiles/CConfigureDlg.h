@@ -44,6 +44,7 @@ public:
     CConfigureDlg(const std::filesystem::path& dataFolder, DeviceImage& image, RecordTable& records,
                   UserPrompts& prompts, SkinImageCache& images, const SkinFolder& skin, const QRect& mainWindow,
                   QWidget* parent = nullptr);
+    ~CConfigureDlg() override;
 
     CTransparentListBox& List() { return *m_list; }
     ProfileManager& Profiles() { return m_profiles; }
