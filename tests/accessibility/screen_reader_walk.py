@@ -530,6 +530,15 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
                        f"{lang}: Escape closes the profile manager")
         failures.check(bool(wait_for(lambda: find(walk(main), "push button", "Q", t.q_sends_b), "Q described anew")),
                        f"{lang}: the loaded profile makes Q send B")
+
+        # Saved, the window's close button ends the program, whose windows go cleanly.
+        type_keys(window_id, main, "ctrl+s")
+        wait_for(lambda: subprocess.run(cli_run + ["status"], capture_output=True).returncode == 0,
+                 "the loaded profile on the keyboard")
+        wait_for(lambda: find(walk(main), "push button", t.save)["enabled"], "the save over")
+        press(find(walk(main), "push button", t.close))
+        failures.check(wait_for(lambda: program.poll() is not None, "the program ending") and program.returncode == 0,
+                       f"{lang}: the close button ends the program cleanly (status {program.returncode})")
     finally:
         heard.close()
         program.terminate()
