@@ -217,6 +217,10 @@ Double-click a name to rename it</translation>
         <source>复制 </source>
         <translation>Copy of </translation>
     </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
 </context>
 <context>
     <name>solvane::CKeyMap</name>
@@ -411,6 +415,14 @@ Double-click a name to rename it</translation>
     <message>
         <source>关闭窗口</source>
         <translation>Close window</translation>
+    </message>
+    <message>
+        <source>浏览：%1</source>
+        <translation>Browse: %1</translation>
+    </message>
+    <message>
+        <source>已捕获：%1</source>
+        <translation>Captured: %1</translation>
     </message>
 </context>
 <context>
@@ -1158,6 +1170,112 @@ then unplug and replug the keyboard.</translation>
     <message>
         <source>未知的设置</source>
         <translation>Unknown setting</translation>
+    </message>
+</context>
+<context>
+    <name>solvane::KeyDescription</name>
+    <message>
+        <source>%1，发送 %2</source>
+        <translation>%1, sends %2</translation>
+    </message>
+    <message>
+        <source>%1，运行宏 %2</source>
+        <translation>%1, runs macro %2</translation>
+    </message>
+    <message>
+        <source>%1，功能：%2</source>
+        <translation>%1, function %2</translation>
+    </message>
+    <message>
+        <source>%1，播放 %2</source>
+        <translation>%1, plays %2</translation>
+    </message>
+    <message>
+        <source>%1，启动 %2</source>
+        <translation>%1, starts %2</translation>
+    </message>
+    <message>
+        <source>%1，打开文件 %2</source>
+        <translation>%1, opens file %2</translation>
+    </message>
+    <message>
+        <source>%1，打开目录 %2</source>
+        <translation>%1, opens folder %2</translation>
+    </message>
+    <message>
+        <source>%1，已禁用</source>
+        <translation>%1, disabled</translation>
+    </message>
+    <message>
+        <source>%1（已更改）</source>
+        <translation>%1 (changed)</translation>
+    </message>
+</context>
+<context>
+    <name>solvane::MainWindowParts</name>
+    <message>
+        <source>已保存到键盘</source>
+        <translation>Saved to the keyboard</translation>
+    </message>
+    <message>
+        <source>没有保存到键盘</source>
+        <translation>Not saved to the keyboard</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimise</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>支持网页</source>
+        <translation>Support web page</translation>
+    </message>
+    <message>
+        <source>配置</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>游戏模式开启</source>
+        <translation>Game mode on</translation>
+    </message>
+    <message>
+        <source>游戏模式关闭</source>
+        <translation>Game mode off</translation>
+    </message>
+    <message>
+        <source>Win Lock开启</source>
+        <translation>Win Lock on</translation>
+    </message>
+    <message>
+        <source>Win Lock关闭</source>
+        <translation>Win Lock off</translation>
+    </message>
+    <message>
+        <source>方向：上</source>
+        <translation>Direction: up</translation>
+    </message>
+    <message>
+        <source>方向：下</source>
+        <translation>Direction: down</translation>
+    </message>
+    <message>
+        <source>方向：右</source>
+        <translation>Direction: right</translation>
+    </message>
+    <message>
+        <source>方向：左</source>
+        <translation>Direction: left</translation>
     </message>
 </context>
 <context>

@@ -31,6 +31,7 @@
 #include "common/Autostart.h"
 #include "common/ProcessMemory.h"
 #include "controls/CBitSlider.h"
+#include "controls/FocusFrame.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
 #include "qt/FailureText.h"
@@ -122,6 +123,9 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
     setWindowTitle(FromUtf8(text::kTitle));
     setWindowFlag(Qt::Window);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // The focus is drawn by the window, also around a slider.
+    connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
     m_busyTimer.setInterval(kBusyRepaintMs);
     connect(&m_busyTimer, &QTimer::timeout, this, [this] { update(); });
     connect(&m_transfer, &BackgroundTransfer::finished, this, &CVelmoraDlg::TransferEnded);
@@ -136,6 +140,7 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
 }
 
 CVelmoraDlg::~CVelmoraDlg() {
+    ForgetAccessibleParts(this);
     m_transfer.Join();
     if (m_tray) {
         m_tray->hide();
@@ -468,7 +473,12 @@ void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headlin
 
 // ---- painting and the sliders ------------------------------------------------------------
 
-void CVelmoraDlg::PaintSkin(Canvas& canvas) { PaintMainWindow(canvas, m_model, Extras()); }
+void CVelmoraDlg::PaintSkin(Canvas& canvas) {
+    PaintMainWindow(canvas, m_model, Extras());
+    if (const auto frame = FocusFrame()) {
+        DrawFocusFrame(canvas, *frame);
+    }
+}
 
 MainWindowExtras CVelmoraDlg::Extras() const {
     MainWindowExtras extras;
@@ -505,6 +515,11 @@ void CVelmoraDlg::SetUpSlider(CBitSlider* slider, int controlId, int maximum, Po
     slider->setPageStep(1);
     slider->SetCtrlId(controlId);
     slider->SetOwner(this);
+    // Screen readers name it by the title the panel writes over it.
+    slider->setAccessibleName(Translated(text::kTextContext, controlId == IDC_SPEED_SLIDER        ? kSpeedTitle.text
+                                                             : controlId == IDC_BRIGHTNESS_SLIDER ? kBrightnessTitle.text
+                                                                                                  : kReportRateSection.title.text)
+                                  .simplified());
     slider->hide();
     connect(slider, &QSlider::valueChanged, this, [this, controlId](int value) {
         if (!m_settingSliders) {
@@ -563,6 +578,7 @@ void CVelmoraDlg::Refresh() {
     UpdateTrayTip();
     TellIfLaunchKeysUnseen();
     update();
+    UpdateAccessibleParts(this);
 }
 
 // ---- messages and input ------------------------------------------------------------------
@@ -592,8 +608,12 @@ bool CVelmoraDlg::event(QEvent* event) {
         }
     }
     if (event->type() == QEvent::ToolTip) {
-        // Each key says what it does now; nothing else of the picture has a tooltip.
-        auto* help = static_cast<QHelpEvent*>(event);
+        // The main actions' buttons say their shortcuts; each key says what it does now; nothing
+        // else of the picture has a tooltip.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (ShowShortcutTip(help->pos(), help->globalPos())) {
+            return true;
+        }
         const std::uint8_t slot = HitTestKey(help->pos().x(), help->pos().y());
         if (slot != kNoSlot) {
             QToolTip::showText(help->globalPos(), KeyTooltip(m_session.configuration(), m_session.macros(), slot), this);
@@ -650,7 +670,8 @@ void CVelmoraDlg::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CVelmoraDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter, Escape and F1 do nothing here; nothing else is typed into the window.
+    // Besides moving about and the shortcuts, nothing is typed into the window.
+    static_cast<void>(HandleNavigationKey(event));
     event->accept();
 }
 
@@ -798,6 +819,7 @@ void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseM
     // The window takes no input while a transfer runs, so none is running now.
     m_transfer.Start(std::move(work));
     update();
+    UpdateAccessibleParts(this);  // its parts say they are unavailable meanwhile
 }
 
 void CVelmoraDlg::ShowStatusNote(const QString& text, bool failed) {
@@ -899,6 +921,7 @@ void CVelmoraDlg::Save(SaveMode mode) {
         [this, outcome](const Status& status) {
             const Status remembered = m_session.FinishSave(*outcome);
             const bool exit = std::exchange(m_exitAfterSave, false);
+            AnnounceSave(status);
             if (status.code() == ErrorCode::FileError && outcome->held) {
                 NoteFailure(text::kSavedButNotKept);
                 TellFailure(text::kSaveCaption, text::kSavedButNotKept, status);

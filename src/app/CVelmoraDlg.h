@@ -30,8 +30,10 @@
 #include "app/Launcher.h"
 #include "app/MainWindowModel.h"
 #include "app/MainWindowPainter.h"
+#include "app/MainWindowParts.h"
 #include "app/SecondaryDialogs.h"
 #include "common/UserPrompts.h"
+#include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
 #include "qt/TranslatedPrompts.h"
 
@@ -69,7 +71,8 @@ struct MainWindowOptions {
 };
 
 // The main window: one painted picture with the keyboard, the settings panel and the buttons.
-class CVelmoraDlg : public SkinnedDialog {
+// Its parts are told to screen readers and reached with the keyboard (MainWindowAccessible.cpp).
+class CVelmoraDlg : public SkinnedDialog, public AccessibleParts {
     Q_OBJECT
 
 public:
@@ -117,6 +120,12 @@ public:
     // the change over and shows it (once a running transfer or dialog is done).
     void TakeOverFolderChanges();
 
+    // The painted parts as screen readers see them, and the keyboard focus among them.
+    std::vector<AccessiblePart> Parts() const override;
+    void PressPart(int id) override;
+    void FocusPart(int id) override;
+    std::optional<int> FocusedPart() const override;
+
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
     void transferFinished();
@@ -135,8 +144,22 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The keyboard without a mouse: arrows, Enter and Space, Escape, the shortcuts. True when
+    // the key was one of them.
+    bool HandleNavigationKey(QKeyEvent* event);
+    // The part the focus stands on now: a slider with the focus, else the painted part.
+    std::optional<PartId> CurrentFocus() const;
+    void MoveFocus(PartId part);
+    // The focused part, or where the focus goes when it left the picture.
+    std::optional<MainWindowPart> FocusedPartNow(const std::vector<MainWindowPart>& parts) const;
+    std::optional<Rect> FocusFrame() const;
+    // The tooltip of a part with a shortcut; false elsewhere.
+    bool ShowShortcutTip(const QPoint& at, const QPoint& globalAt);
+    // Says a save's outcome to screen readers.
+    void AnnounceSave(const Status& status);
     // The sliders are widgets of their own that the window draws.
     void SetUpSlider(CBitSlider* slider, int controlId, int maximum, Point at);
     void SetSlidersFromImage();
@@ -245,6 +268,8 @@ private:
     std::function<QString()> m_trayTipLines;
     bool m_leftButtonHeld = false;
     QPoint m_pressGlobal;
+    PartId m_focus{PartKind::Key, kFirstFocusKey};
+    std::uint8_t m_keyboardStop = kFirstFocusKey;
 };
 
 }  // namespace solvane

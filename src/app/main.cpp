@@ -17,6 +17,7 @@
 #include "app/AutoSwitcher.h"
 #include "app/CVelmoraDlg.h"
 #include "app/KWinScript.h"
+#include "controls/SkinnedAccessible.h"
 #include "app/MainWindowText.h"
 #include "app/ProfileNotifications.h"
 #include "app/SolvaneBus.h"
@@ -203,6 +204,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
+    // The painted windows' parts for screen readers, before any window is made.
+    InstallSkinnedAccessibility();
     QApplication::setApplicationName(QStringLiteral("Solvane"));
     // The window hides in the tray; only "退出" or the close button end the program.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 #include "cli/TerminalText.h"
 #include "common/ParseNumber.h"
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyCapNames.h"
+#include "keys/KeyDescription.h"
 #include "keys/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
 
@@ -16,12 +16,6 @@ namespace solvane {
 namespace {
 
 constexpr std::size_t kMaxShownKeys = 3;  // the key map entry holds three
-
-std::string Hex(std::uint8_t code) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", code);
-    return text;
-}
 
 std::string JoinedKeys(const KeyAssignment& record) {
     const std::size_t count = std::min<std::size_t>(record.keyCount, kMaxShownKeys);
@@ -79,13 +73,7 @@ std::string Line(const std::string& slot, const std::string& name, const std::st
 
 }  // namespace
 
-std::string KeyText(std::uint8_t code) {
-    std::u16string_view name = KeyName(code);
-    while (!name.empty() && name.back() == u' ') {
-        name.remove_suffix(1);
-    }
-    return name.empty() ? Hex(code) : Utf16ToUtf8(name);
-}
+std::string KeyText(std::uint8_t code) { return KeyCodeText(code); }
 
 std::string SlotText(std::size_t slot) {
     return slot == kSharedApplicationSlot ? std::string(kSharedApplicationSlotName)

@@ -137,9 +137,11 @@ CKeyMap::CKeyMap(AssignmentDraft& draft, const Configuration& configuration,
             [this](int row) { m_model.SetSelectedMacro(row); });
 
     SyncControls();
+    NameControls();
 }
 
 CKeyMap::~CKeyMap() {
+    ForgetAccessibleParts(this);
     ReleaseHook();
 }
 
@@ -166,6 +168,7 @@ void CKeyMap::Open() {
     }
     m_model.SetHookActive(m_keyHook.installhook(this, false));
     update();
+    UpdateAccessibleParts(this);
 }
 
 void CKeyMap::BuildFunctionTree() {
@@ -266,6 +269,7 @@ void CKeyMap::Carry(KeyMapAction action) {
         reject();
         break;
     }
+    UpdateAccessibleParts(this);
 }
 
 QString CKeyMap::TitleText() const { return Tr(kTitlePrefix) + Text(m_model.KeyTitle()); }
@@ -354,6 +358,7 @@ bool CKeyMap::event(QEvent* event) {
         const qint64 code = message->WParam();
         if (code > 0 && code <= 0xFF && m_model.HookKey(static_cast<std::uint8_t>(code))) {
             SyncEdits();
+            TellCapture();
         }
         message->SetResult(0);
         return true;

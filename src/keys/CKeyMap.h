@@ -25,6 +25,7 @@
 #include <optional>
 
 #include "common/UserPrompts.h"
+#include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
 #include "keys/AssignmentDraft.h"
 #include "keys/Configuration.h"
@@ -40,7 +41,7 @@ namespace solvane {
 class KeyHook;
 class VividTree;
 
-class CKeyMap final : public SkinnedDialog {
+class CKeyMap final : public SkinnedDialog, public AccessibleParts {
     Q_OBJECT
 
 public:
@@ -64,6 +65,12 @@ public:
     QLineEdit* CombinationEdit() const { return m_combinationEdit; }
     QListWidget* MacroList() const { return m_macroList; }
 
+    // The painted buttons, tabs and rows for screen readers (CKeyMapAccessible.cpp).
+    std::vector<AccessiblePart> Parts() const override;
+    void PressPart(int id) override;
+    void FocusPart(int id) override;
+    std::optional<int> FocusedPart() const override { return std::nullopt; }
+
 protected:
     void PaintSkin(Canvas& canvas) override;
     bool event(QEvent* event) override;
@@ -83,6 +90,9 @@ private:
     void PaintCategoryArea(Canvas& canvas);
     void ReleaseHook();
     QString TitleText() const;
+    // Names the controls for screen readers; says a captured key.
+    void NameControls();
+    void TellCapture();
 
     KeyMapModel m_model;
     const Configuration& m_configuration;

@@ -9,6 +9,7 @@
 #include <QtWidgets/QMenu>
 
 #include "controls/CTransparentListBox.h"
+#include "controls/FocusFrame.h"
 #include "controls/LabelStyle.h"
 #include "controls/SkinPalette.h"
 #include "platform/KeyHook.h"
@@ -170,9 +171,11 @@ CMacroRecordDlg::CMacroRecordDlg(MacroStore& store, KeyHook& keyHook, UserPrompt
 
     m_nameTimer.setInterval(kNameTimerMs);
     connect(&m_nameTimer, &QTimer::timeout, this, [this] { m_model.SyncMacroNames(); });
+    NameControls();
 }
 
 CMacroRecordDlg::~CMacroRecordDlg() {
+    ForgetAccessibleParts(this);
     ReleaseHook();
 }
 
@@ -209,6 +212,7 @@ void CMacroRecordDlg::SyncAll() {
     SyncEventList();
     SyncLoopEdit();
     update();
+    UpdateAccessibleParts(this);
 }
 
 void CMacroRecordDlg::SyncMacroList() {
@@ -262,6 +266,9 @@ void CMacroRecordDlg::PaintSkin(Canvas& canvas) {
         DrawText(canvas, kButtonCaptions[i]);
     }
     DrawArea(canvas, areas[kDelayBox], TickImage(m_model.delayBoxTicked()));
+    if (const auto focused = FocusedPart()) {
+        DrawFocusFrame(canvas, kHotAreas[static_cast<std::size_t>(*focused)].rect);
+    }
 }
 
 bool CMacroRecordDlg::event(QEvent* event) {
@@ -271,10 +278,13 @@ bool CMacroRecordDlg::event(QEvent* event) {
     }
     switch (message->Message()) {
         case WM_HOOK_KEY:
-            if (message->WParam() >= 0 && message->WParam() <= 0xFF) {
-                m_model.OnHookKey(static_cast<std::uint8_t>(message->WParam()),
-                                  (message->LParam() & kHookKeyReleaseBit) != 0);
+            if (message->WParam() >= 0 && message->WParam() <= 0xFF &&
+                !DrivesRecording(static_cast<std::uint8_t>(message->WParam()),
+                                 (message->LParam() & kHookKeyReleaseBit) != 0)) {
+                const HookKeyOutcome outcome = m_model.OnHookKey(static_cast<std::uint8_t>(message->WParam()),
+                                                                 (message->LParam() & kHookKeyReleaseBit) != 0);
                 SyncAll();
+                TellRecorded(outcome);
             }
             break;
         case WM_LIST_BEGIN_EDIT:
@@ -433,7 +443,10 @@ void CMacroRecordDlg::leaveEvent(QEvent* event) {
 }
 
 void CMacroRecordDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter and Escape neither confirm nor cancel: only the dialog's buttons end it.
+    if (PressFocusedPart(event)) {
+        return;
+    }
+    // Enter confirms nothing: only the dialog's buttons end it.
     if (!SwallowDialogKeys(event)) {
         SkinnedDialog::keyPressEvent(event);
     }

@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "controls/PaintedFocus.h"
+#include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
 #include "macros/MacroKeyHook.h"
 #include "macros/MacroRecord.h"
@@ -32,7 +34,7 @@ namespace solvane {
 class CTransparentListBox;
 class KeyHook;
 
-class CMacroRecordDlg final : public SkinnedDialog, private MacroKeyHook {
+class CMacroRecordDlg final : public SkinnedDialog, public AccessibleParts, private MacroKeyHook {
     Q_OBJECT
 
 public:
@@ -56,6 +58,12 @@ public:
 
     void SetMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
 
+    // The painted buttons and boxes for screen readers (CMacroRecordAccessible.cpp).
+    std::vector<AccessiblePart> Parts() const override;
+    void PressPart(int id) override;
+    void FocusPart(int id) override;
+    std::optional<int> FocusedPart() const override { return m_focus.Part(*this); }
+
 protected:
     void PaintSkin(Canvas& canvas) override;
     bool event(QEvent* event) override;
@@ -66,6 +74,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // MacroKeyHook
@@ -81,6 +90,15 @@ private:
     void SyncEventList();
     void SyncLoopEdit();
     void ReleaseHook();
+    // Names the lists and the edit for screen readers; says what a hooked key recorded.
+    void NameControls();
+    void TellRecorded(HookKeyOutcome outcome);
+    // The keyboard alone: Enter or Space presses the focused part, Escape cancels. True when the
+    // key was one of them.
+    bool PressFocusedPart(QKeyEvent* event);
+    // A hooked key that drives recording rather than being recorded: the release of the key
+    // that started it, and Escape, which stops what the keyboard started.
+    bool DrivesRecording(std::uint8_t key, bool release);
 
     MacroStore& m_store;
     KeyHook& m_keyHook;
@@ -97,6 +115,9 @@ private:
     // user's.
     bool m_syncing = false;
     bool m_pressedOnBackground = false;
+    PaintedFocus m_focus;
+    bool m_recordingFromKeyboard = false;
+    std::optional<std::uint8_t> m_unrecordedRelease;
 };
 
 }  // namespace solvane

@@ -53,8 +53,10 @@ CConfigureDlg::CConfigureDlg(const std::filesystem::path& dataFolder, DeviceImag
     m_list->SetMode(ListMode::Profiles);
     m_list->SetSorted(true);
     m_list->SetNotify(true);
-    // Right-button releases over the list open the profile menu.
+    // Right-button releases over the list open the profile menu; so does the menu key.
     m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
+    NameControls();
 
     m_profiles.Open();
     ShowProfiles();
@@ -71,6 +73,7 @@ void CConfigureDlg::PaintSkin(Canvas& canvas) {
                               decoration.at.y, LabelStyle::ProfileManager(), decoration.anchor);
         }
     }
+    PaintFocus(canvas);
 }
 
 bool CConfigureDlg::event(QEvent* event) {
@@ -88,6 +91,9 @@ bool CConfigureDlg::event(QEvent* event) {
 }
 
 bool CConfigureDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && OpenMenuFromKeyboard(event)) {
+        return true;
+    }
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         // Over the open in-place edit the edit's own menu serves, not the profile menu.

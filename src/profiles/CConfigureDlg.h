@@ -19,6 +19,8 @@
 #include <filesystem>
 
 #include "controls/CTransparentListBox.h"
+#include "controls/PaintedFocus.h"
+#include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
 #include "keys/KeyAssignment.h"
 #include "link/DeviceImage.h"
@@ -33,7 +35,7 @@ namespace solvane {
 // The profile manager: the profile list with its in-place rename, the New and Delete buttons
 // drawn on the picture, and every profile command in the list's context menu. Load replaces
 // `image` and `records`; the owner takes them over after the dialog has closed.
-class CConfigureDlg final : public SkinnedDialog {
+class CConfigureDlg final : public SkinnedDialog, public AccessibleParts {
     Q_OBJECT
 
 public:
@@ -42,15 +44,24 @@ public:
     CConfigureDlg(const std::filesystem::path& dataFolder, DeviceImage& image, RecordTable& records,
                   UserPrompts& prompts, SkinImageCache& images, const SkinFolder& skin, const QRect& mainWindow,
                   QWidget* parent = nullptr);
+    ~CConfigureDlg() override;
 
     CTransparentListBox& List() { return *m_list; }
     ProfileManager& Profiles() { return m_profiles; }
+
+    // The painted close, New and Delete for screen readers (CConfigureAccessible.cpp).
+    std::vector<AccessiblePart> Parts() const override;
+    void PressPart(int id) override;
+    void FocusPart(int id) override;
+    std::optional<int> FocusedPart() const override { return m_focus.Part(*this); }
 
 protected:
     void PaintSkin(Canvas& canvas) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     std::optional<std::size_t> Selection() const;
@@ -60,12 +71,17 @@ private:
     // Shows the profiles as the model holds them, in its order and with its selection.
     void ShowProfiles();
     void ShowProfileMenu(const QPoint& globalPosition);
+    void NameControls();
+    void PaintFocus(Canvas& canvas) const;
+    // The menu key or Shift+F10 in the list: the profile menu. True when it was that.
+    bool OpenMenuFromKeyboard(QEvent* event);
 
     // The prompts the profiles ask through, in the interface's language.
     TranslatedPrompts m_prompts;
     ProfileManager m_profiles;
     ConfigureModel m_model;
     CTransparentListBox* m_list;
+    PaintedFocus m_focus;
 };
 
 }  // namespace solvane

@@ -17,6 +17,7 @@
 #include "app/CVelmoraDlg.h"
 #include "app/KeyActionTranslation.h"
 #include "keys/FunctionCodeTable.h"
+#include "controls/FocusFrame.h"
 #include "app/MainWindowLayout.h"
 #include "app/MainWindowText.h"
 #include "app/SplashScreen.h"
@@ -90,14 +91,18 @@ protected:
         ASSERT_FALSE(finished.isEmpty()) << "the transfer did not end";
     }
 
-    // A click on Esc, whose dialog confirms "the key sends A".
-    void ClickEscAndAssignA() {
+    // Esc's dialog, when it opens, confirms "the key sends A".
+    void AnswerEscSendsA() {
         AssignmentDraft answer;
         answer.CurrentSlot = 0;
         answer.kind = KIND_SINGLE_KEY;
         answer.CapturedKeys[0] = 0x41;
         answer.CapturedCount = 1;
         dialogs.keyAnswer = answer;
+    }
+    // A click on Esc, whose dialog confirms "the key sends A".
+    void ClickEscAndAssignA() {
+        AnswerEscSendsA();
         window->ClickAt(302, 212);
     }
 
@@ -265,12 +270,23 @@ TEST_F(MainWindowTest, PaintsTheWindowThenThePanelInOrder) {
     window->ClickAt(30, 160);  // the effect list
     int rows = 0;
     for (const auto& call : Paint()) {
-        // The list's rows; the lighting changed above also marks the save button.
-        if (call.kind == CanvasCall::Kind::Fill && call.rect != mainwindow::kUnsavedMark) ++rows;
+        // The list's rows; the lighting changed above also marks the save button, and the
+        // keyboard focus is framed on the list's first row.
+        if (call.kind == CanvasCall::Kind::Fill && call.rect != mainwindow::kUnsavedMark &&
+            call.color != kFocusOuter && call.color != kFocusInner) {
+            ++rows;
+        }
     }
     EXPECT_EQ(rows, 12);
     window->ClickAt(30, 173 + 20 * 11 + 19);
     EXPECT_EQ(session->configuration().image.lighting().effect, 0x37);
+}
+
+// An edge of the pointer's outline: white and two pixels thick (the focus frame's rings are one).
+bool IsSelectedOutline(const CanvasCall& call) {
+    const int thickness = std::min(call.rect.right - call.rect.left, call.rect.bottom - call.rect.top);
+    return call.kind == CanvasCall::Kind::Fill && call.color == mainwindow::kSelectedOutline &&
+           thickness == mainwindow::kSelectedOutlineWidth;
 }
 
 TEST_F(MainWindowTest, MarksAndHoverComeFromTheHighlightedPictureAtTheKeysRectangle) {
@@ -285,7 +301,7 @@ TEST_F(MainWindowTest, MarksAndHoverComeFromTheHighlightedPictureAtTheKeysRectan
     std::vector<Rect> outline;
     for (const auto& call : Paint()) {
         if (call.kind == CanvasCall::Kind::ImagePart) parts.push_back(call);
-        if (call.kind == CanvasCall::Kind::Fill && call.color == mainwindow::kSelectedOutline) outline.push_back(call.rect);
+        if (IsSelectedOutline(call)) outline.push_back(call.rect);
     }
     // The changed key is lit; the key under the pointer (Esc, unchanged) is outlined, not lit.
     ASSERT_EQ(parts.size(), 1u);
@@ -301,7 +317,7 @@ TEST_F(MainWindowTest, MarksAndHoverComeFromTheHighlightedPictureAtTheKeysRectan
     outline.clear();
     for (const auto& call : Paint()) {
         if (call.kind == CanvasCall::Kind::ImagePart) ++lit;
-        if (call.kind == CanvasCall::Kind::Fill && call.color == mainwindow::kSelectedOutline) outline.push_back(call.rect);
+        if (IsSelectedOutline(call)) outline.push_back(call.rect);
     }
     EXPECT_EQ(lit, 1u);
     ASSERT_EQ(outline.size(), 4u);
@@ -1103,6 +1119,77 @@ TEST_F(MainWindowTest, ActivatingAProfilePutsItOnTheKeyboardUnlessThatWouldOverw
     EXPECT_EQ(activate("Game").code(), ErrorCode::Busy);
     EXPECT_TRUE(session->HasPendingChanges());
     EXPECT_EQ(keyboard.flash().keyMap, flash.keyMap);
+}
+
+// The keyboard alone: the arrows cross the keyboard picture, Tab leaves it in reading order,
+// Enter opens the focused key's dialog, Ctrl+S saves what it did; the focus is framed.
+TEST_F(MainWindowTest, TheKeyboardAloneRemapsAKeyAndSavesIt) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    const auto focused = [&] { return window->FocusedPart(); };
+    const auto key = [](int slot) { return PartId{PartKind::Key, slot}.Encoded(); };
+    EXPECT_EQ(focused(), key(0));
+    QTest::keyClick(window.get(), Qt::Key_Right);
+    EXPECT_EQ(focused(), key(1));
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    EXPECT_EQ(focused(), key(22));
+    QTest::keyClick(window.get(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), (PartId{PartKind::Region, mainwindow::region::kProfiles}.Encoded()));
+    QTest::keyClick(window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), key(22)) << "back onto the key the focus left";
+    QTest::keyClick(window.get(), Qt::Key_Up);
+    QTest::keyClick(window.get(), Qt::Key_Left);
+    ASSERT_EQ(focused(), key(0));
+
+    // The focus is drawn around Esc in the skin's two colours.
+    const Rect esc = KeyRectangle(0)->Offset(kKeyboardPictureOrigin.x, kKeyboardPictureOrigin.y);
+    const auto calls = Paint();
+    const auto framed = [&](ColorRef colour, int grow) {
+        return std::ranges::any_of(calls, [&](const CanvasCall& call) {
+            return call.kind == CanvasCall::Kind::Fill && call.color == colour &&
+                   call.rect == Rect{esc.left - grow, esc.top - grow, esc.right + grow + 1, esc.top - grow + 1};
+        });
+    };
+    EXPECT_TRUE(framed(kFocusOuter, 2));
+    EXPECT_TRUE(framed(kFocusInner, 1));
+
+    AnswerEscSendsA();
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    EXPECT_EQ(dialogs.keyDialogs, 1);
+    const auto parts = window->Parts();
+    const auto escPart = std::ranges::find(parts, key(0), &AccessiblePart::id);
+    ASSERT_NE(escPart, parts.end());
+    EXPECT_EQ(escPart->description, QStringLiteral("Esc，发送 A（已更改）"));
+
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    WaitForTransfer(finished);
+    EXPECT_EQ(keyboard.flash().keyMap[4 * 5 + 2], 0x04) << "Esc's entry sends A";
+}
+
+// What a screen reader is told of the painted window, in the program's own language.
+TEST_F(MainWindowTest, PartsAreNamedDescribedAndPressable) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    const auto find = [&](const QString& name) -> std::optional<AccessiblePart> {
+        const auto parts = window->Parts();
+        const auto found = std::ranges::find(parts, name, &AccessiblePart::name);
+        return found == parts.end() ? std::nullopt : std::optional<AccessiblePart>(*found);
+    };
+    ASSERT_TRUE(find(QStringLiteral("保存")));
+    EXPECT_EQ(find(QStringLiteral("保存"))->shortcut, QStringLiteral("Ctrl+S"));
+    EXPECT_EQ(find(QStringLiteral("F5"))->description, QStringLiteral("F5，发送 F5"));
+    EXPECT_TRUE(find(QStringLiteral("LWin"))->state.disabled);
+    EXPECT_EQ(find(QStringLiteral("游戏模式 Win Lock模式"))->role, QAccessible::Button);
+    const auto lighting = find(QStringLiteral("灯光"));
+    ASSERT_TRUE(lighting);
+    EXPECT_TRUE(lighting->state.collapsed);
+    // A screen reader's press runs once the call has returned, as a click would.
+    window->PressPart(lighting->id);
+    QTRY_VERIFY(find(QStringLiteral("灯光"))->state.expanded);
+    EXPECT_TRUE(find(QStringLiteral("效果")));
+    EXPECT_EQ(window->FocusedPart(), lighting->id) << "the pressed part has the focus";
+    EXPECT_EQ(window->slider(IDC_BRIGHTNESS_SLIDER)->accessibleName(), QStringLiteral("亮度"));
 }
 
 }  // namespace

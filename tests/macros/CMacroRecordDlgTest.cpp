@@ -146,7 +146,7 @@ TEST_F(CMacroRecordDlgTest, OpensAsItsSkinWithTheFirstMacroShown) {
     EXPECT_FALSE(hook.IsInstalled()) << "idle: no hook";
 }
 
-TEST_F(CMacroRecordDlgTest, NewRecordsHookedKeysUntilStoppedAndEnterOrEscapeDoNotClose) {
+TEST_F(CMacroRecordDlgTest, NewRecordsHookedKeysUntilStoppedAndOnlyEscapeClosesOnceStopped) {
     OpenWith({});
     Click(kNewButton);
     EXPECT_EQ(Names(), std::vector<QString>{QStringLiteral("宏指令_001")});
@@ -169,13 +169,49 @@ TEST_F(CMacroRecordDlgTest, NewRecordsHookedKeysUntilStoppedAndEnterOrEscapeDoNo
                                               QStringLiteral("Enter  up")}));
     EXPECT_EQ(dialog->EventList()->CurSel(), 5) << "the last recorded item is selected";
 
-    // Stopped: keys go to the dialog, which neither records them nor closes on them.
+    // Stopped: keys go to the dialog, which records none of them; Enter does not close it,
+    // Escape does, as "取消" would.
     Type(Qt::Key_B);
-    Type(Qt::Key_Escape);
     Type(Qt::Key_Enter);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Events().size(), 6u);
     EXPECT_EQ(Head(dialog->Model().workingCopy()[0].deviceEvents, 4), (Bytes{0x01, 0x04, 0x81, 0x04}));
+    Type(Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+// Without a mouse: Tab reaches the painted buttons, Space presses them; recording begun from
+// the keyboard ends with Escape, and neither the key that began it nor Escape is recorded.
+TEST_F(CMacroRecordDlgTest, TheKeyboardAloneRecordsAMacroWithoutTheKeysThatDriveIt) {
+    OpenWith({});
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->setFocus();
+    const auto tabTo = [&](std::size_t area) {
+        for (int i = 0; i < 12 && dialog->FocusedPart() != static_cast<int>(area); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(dialog->FocusedPart(), static_cast<int>(area));
+    };
+    tabTo(kNewButton);
+    QTest::keyClick(dialog.get(), Qt::Key_Space);
+    EXPECT_EQ(Names(), std::vector<QString>{QStringLiteral("宏指令_001")});
+    tabTo(kRecordButton);
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_TRUE(dialog->Model().recording());
+    Type(Qt::Key_A);
+    Type(Qt::Key_Tab);  // a key like any other while recording
+    Type(Qt::Key_Escape);
+    EXPECT_FALSE(dialog->Model().recording());
+    EXPECT_FALSE(hook.IsInstalled());
+    EXPECT_EQ(Events(), (std::vector<QString>{QStringLiteral("A  dn"), QStringLiteral("A  up"),
+                                              QStringLiteral("Tab  dn"), QStringLiteral("Tab  up")}));
+    EXPECT_TRUE(dialog->isVisible()) << "the Escape that stopped recording closes nothing";
+    tabTo(kOkButton);
+    QTest::keyClick(dialog.get(), Qt::Key_Space);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ((*store)[0].deviceEvents[0], 0x01);
 }
 
 TEST_F(CMacroRecordDlgTest, RecordingWithDelaysShowsTheMeasuredPauses) {

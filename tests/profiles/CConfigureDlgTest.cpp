@@ -2,6 +2,8 @@
 // menu, the in-place rename, and the message boxes and file dialogs it opens.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
+
 #include <QtTest/QTest>
 
 #include <memory>
@@ -169,6 +171,36 @@ TEST_F(CConfigureDlgTest, NewTwiceMakesTwoEmptyProfiles) {
         EXPECT_EQ(FileBytes(ProfileFile(name)), std::vector<std::uint8_t>(image::kSize, 0)) << name;
     }
     EXPECT_TRUE(answers.shown().empty());
+}
+
+// Without a mouse: Tab goes from the list to New, Delete and the close button, Space presses,
+// and the menu key opens the profile menu at the selected profile.
+TEST_F(CConfigureDlgTest, TheKeyboardAloneMakesCopiesAndCloses) {
+    WriteProfile("Profile001", 5);
+    Open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(&List(), Qt::Key_Tab);
+    EXPECT_EQ(dialog->FocusedPart(), 1) << "New";
+    QTest::keyClick(dialog.get(), Qt::Key_Space);
+    EXPECT_EQ(Rows(), (QStringList{"Profile001", "Profile002"}));
+
+    QTest::keyClick(dialog.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), &List());
+    List().SetCurSel(0);
+    answers.Then(ModalAnswers::Pick(QStringLiteral(u"复制")));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), List().mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&List(), &menuKey);
+    EXPECT_EQ(Rows(), (QStringList{"Profile001", "Profile002", QStringLiteral(u"复制 Profile001")}));
+
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    List().setFocus();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(dialog->FocusedPart(), 0) << "the close button";
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(CConfigureDlgTest, CopyFromTheListsMenuCopiesTheSelectedProfile) {
