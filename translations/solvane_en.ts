@@ -907,6 +907,10 @@ then unplug and replug the keyboard.</translation>
         <translation>Starting at login could not be switched on or off.
 </translation>
     </message>
+    <message>
+        <source>另一个程序正在使用键盘，它用完后继续……</source>
+        <translation>Another program is using the keyboard; carrying on when it is done…</translation>
+    </message>
 </context>
 <context>
     <name>solvane::FailureText</name>

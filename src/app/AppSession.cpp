@@ -83,6 +83,12 @@ bool AppSession::TakeReadBackTurn() {
 }
 
 void AppSession::RunReadBack(ReadBackJob& job) {
+    // The read-back and the lighting read after it are one transfer.
+    const auto lock = m_link.LockForSequence();
+    if (!lock) {
+        job.status = lock.status();
+        return;
+    }
     job.status = ReadBackWorker(m_link, job.image, job.firmware);
     if (job.status) {
         // The keyboard's lighting once more, now that the read-back has settled it.
@@ -273,6 +279,11 @@ Status AppSession::KeepSnapshot(SnapshotReason reason) {
 }
 
 Verified AppSession::KeepAndWrite(DeviceImage& image, SnapshotReason reason) {
+    // The snapshot's read, the write and its check are one transfer.
+    const auto lock = m_link.LockForSequence();
+    if (!lock) {
+        return {lock.status(), {}, {}};
+    }
     if (m_link.IsOpen()) {
         if (Status kept = KeepSnapshot(reason); !kept) {
             return {std::move(kept), {}, {}};
@@ -294,6 +305,10 @@ Status AppSession::FinishSave(const Verified& outcome) {
 }
 
 Status AppSession::RunFactoryReset(DeviceImage& image) {
+    const auto lock = m_link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     if (m_link.IsOpen()) {
         if (Status kept = KeepSnapshot(SnapshotReason::FactoryReset); !kept) {
             return kept;

@@ -102,6 +102,21 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
     m_busyTimer.setInterval(kBusyRepaintMs);
     connect(&m_busyTimer, &QTimer::timeout, this, [this] { update(); });
     connect(&m_transfer, &BackgroundTransfer::finished, this, &CVelmoraDlg::TransferEnded);
+    // A transfer waits on its worker while another program uses the keyboard; the window says so
+    // and goes on painting.
+    const auto noteKeyboardInUse = [this](bool inUse) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, inUse] {
+                m_keyboardInUse = inUse && m_busy;
+                UpdateTrayTip();
+                update();
+            },
+            Qt::QueuedConnection);
+    };
+    m_session.link().setLockWaiting(
+        {[noteKeyboardInUse](const LockHolder&) { noteKeyboardInUse(true); }, [noteKeyboardInUse] { noteKeyboardInUse(false); },
+         std::nullopt});
     m_arrivalTimer.setSingleShot(true);
     connect(&m_arrivalTimer, &QTimer::timeout, this, [this] {
         if (m_deviceChanges.TakeSettledArrival()) {
@@ -292,6 +307,9 @@ void CVelmoraDlg::UpdateTrayTip() {
     if (m_session.HasPendingChanges()) {
         tip += QStringLiteral("\n") + Tr(text::kUnsavedChangesTip);
     }
+    if (m_keyboardInUse) {
+        tip += QStringLiteral("\n") + Tr(text::kKeyboardInUse);
+    }
     if (tip != m_tray->toolTip()) {
         m_tray->setToolTip(tip);
     }
@@ -365,6 +383,9 @@ MainWindowExtras CVelmoraDlg::Extras() const {
     extras.reportRate = look(m_reportRateSlider);
     extras.supportUrl = m_options.supportUrl;
     extras.unsavedChanges = m_session.HasPendingChanges();
+    if (m_keyboardInUse) {
+        extras.transferNote = Tr(text::kKeyboardInUse);
+    }
     if (m_busy && m_busyExpectedPauseMs > 0) {
         extras.progress = std::clamp(
             static_cast<double>(m_session.pausedMs() - m_busyStartPausedMs) / m_busyExpectedPauseMs, 0.0, 1.0);
@@ -657,6 +678,7 @@ void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseM
 
 void CVelmoraDlg::TransferEnded(const Status& status) {
     m_busy = false;
+    m_keyboardInUse = false;
     m_busyTimer.stop();
     unsetCursor();
     const DeviceChangeSchedule::AfterTransfer after = m_deviceChanges.TransferEnded();

@@ -184,6 +184,7 @@ private:
     BackgroundTransfer m_transfer;
     std::function<void(const Status&)> m_transferDone;
     bool m_busy = false;
+    bool m_keyboardInUse = false;  // the running transfer waits for another program
     long long m_busyStartPausedMs = 0;
     int m_busyExpectedPauseMs = 0;
     QTimer m_busyTimer;

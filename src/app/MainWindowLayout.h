@@ -117,6 +117,7 @@ inline constexpr Button kProfilesButton{{Shift::None, {19, 605, 89, 633}}, {"Con
 
 // How far a running transfer has come, drawn over the buttons it blocks.
 inline constexpr Rect kProgressTrack{300, 585, 900, 593};
+inline constexpr int kTransferNoteHeight = 14;
 inline constexpr ColorRef kProgressEmpty = Rgb(59, 59, 59);
 inline constexpr ColorRef kProgressDone = Rgb(220, 40, 50);
 

@@ -218,6 +218,10 @@ void PaintMainWindow(Canvas& canvas, const MainWindowModel& model, const MainWin
     }
     PaintPanel(painter, model, extras);
 
+    if (!extras.transferNote.isEmpty()) {
+        canvas.DrawLabel(extras.transferNote, kProgressTrack.left, kProgressTrack.top - kTransferNoteHeight - 4,
+                         LabelStyle::MainWindow(kTransferNoteHeight));
+    }
     if (extras.progress) {
         const Rect& track = kProgressTrack;
         canvas.FillRect(track, kProgressEmpty);

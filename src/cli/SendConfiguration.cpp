@@ -35,6 +35,18 @@ int SendConfiguration(CliContext& context, Configuration& configuration,
     if (link == nullptr) {
         return context.NoKeyboard();
     }
+    const auto transfer = context.LockKeyboard(*link);
+    if (!transfer) {
+        return kExitFailure;
+    }
+    // Other programs may have saved keymap.bin since it was read and sent theirs before this
+    // one got the keyboard: what goes now is the file as it is, with their changes.
+    if (!context.LoadKeymap(configuration, MissingKeymap::Refuse, KeymapUse::Change)) {
+        return kExitFailure;
+    }
+    if (const ImageProblem problem = FindImageProblem(configuration.image); problem != ImageProblem::None) {
+        return context.Fail(ImageProblemText(problem));
+    }
     const auto folder = keymapPath.parent_path();
     if (auto kept = KeepSnapshotBefore(*link, folder, SnapshotReason::Write); !kept) {
         return context.Fail(kept);

@@ -51,6 +51,9 @@ Status ReadMacroBlocks(KeyboardLink& link, DeviceImage& image, bool yieldBetween
 
 Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& firmware) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     return RunSteps({
         [&] { return SetGameMode(link, kGameModeOn); },
         [&]() -> Status {
@@ -67,16 +70,25 @@ Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& f
 
 Result<FirmwareVersion> ReadVersion(KeyboardLink& link) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     return GetVersion(link);
 }
 
 Status ReadLighting(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     return GetLighting(link, image);
 }
 
 Status ReadAll(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     return RunSteps({
         [&] { return SetGameMode(link, kGameModeOn); },
         [&] {
@@ -90,6 +102,9 @@ Status ReadAll(KeyboardLink& link, DeviceImage& image) {
 
 Status ReadStoredFields(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     return RunSteps({
         [&] { return ReadSettingsAndKeyMap(link, image); },
         [&] { return ReadMacroBlocks(link, image, false); },
@@ -98,6 +113,9 @@ Status ReadStoredFields(KeyboardLink& link, DeviceImage& image) {
 
 Status WriteAll(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     if (!link.IsOpen()) {
         return {ErrorCode::NoKeyboard, "no keyboard is connected"};
     }
@@ -130,6 +148,9 @@ Status WriteAll(KeyboardLink& link, DeviceImage& image) {
 
 Status FactoryResetSequence(KeyboardLink& link) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     auto settle = [&] {
         link.Pause(pause_ms::kFactoryResetSettle);
         return Status::Ok();
