@@ -658,8 +658,11 @@ void CVelmoraDlg::OpenMacroManager() {
 }
 
 void CVelmoraDlg::OpenProfiles() {
-    m_services.dialogs.RunProfileManager(this, frameGeometry());
-    QTimer::singleShot(kAfterProfilesMs, this, [this] { SendWindowMessage(this, WM_READBACK_DONE, 0, 1); });
+    // Only a loaded profile is taken over: otherwise keymap.bin would be rewritten from memory,
+    // over whatever another program changed meanwhile.
+    if (m_services.dialogs.RunProfileManager(this, frameGeometry())) {
+        QTimer::singleShot(kAfterProfilesMs, this, [this] { SendWindowMessage(this, WM_READBACK_DONE, 0, 1); });
+    }
 }
 
 void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseMs,

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -290,6 +291,31 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_TRUE(asked[2].starts_with("保存: 设置未能写入键盘。"));
+}
+
+TEST_F(MainWindowTest, ClosingTheProfileManagerTakesOverOnlyAProfileItLoaded) {
+    Start();
+    const auto keymap = data / "keymap.bin";
+    const auto changedAt = [&] { return std::filesystem::last_write_time(keymap); };
+    const auto before = changedAt();
+    // A timer started after the window's own follow-up fires after it.
+    const auto processFollowUps = [&] {
+        bool passed = false;
+        QTimer::singleShot(500, [&] { passed = true; });
+        while (!passed) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    };
+
+    window->ClickAt(50, 620);  // 配置, closed without loading anything
+    processFollowUps();
+    EXPECT_EQ(dialogs.profileManagers, 1);
+    EXPECT_EQ(changedAt(), before);
+
+    dialogs.profileLoaded = true;
+    window->ClickAt(50, 620);
+    processFollowUps();
+    EXPECT_NE(changedAt(), before) << "a loaded profile is taken over into keymap.bin";
 }
 
 TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotTheMacros) {
