@@ -673,6 +673,12 @@ void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseM
     m_busyExpectedPauseMs = expectedPauseMs;
     m_transferDone = std::move(done);
     setCursor(Qt::BusyCursor);
+    // The sliders take keys and the wheel themselves: a move now would be lost at the hand-over.
+    for (CBitSlider* panelSlider : {m_speedSlider, m_brightnessSlider, m_reportRateSlider}) {
+        if (panelSlider != nullptr) {
+            panelSlider->setEnabled(false);
+        }
+    }
     m_busyTimer.start();
     // The window takes no input while a transfer runs, so none is running now.
     m_transfer.Start(std::move(work));
@@ -684,6 +690,11 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
     m_keyboardInUse = false;
     m_busyTimer.stop();
     unsetCursor();
+    for (CBitSlider* panelSlider : {m_speedSlider, m_brightnessSlider, m_reportRateSlider}) {
+        if (panelSlider != nullptr) {
+            panelSlider->setEnabled(true);
+        }
+    }
     const DeviceChangeSchedule::AfterTransfer after = m_deviceChanges.TransferEnded();
     // A device that went away meanwhile, or took the keyboard with it, closes the handle now that
     // the transfer no longer uses it.

@@ -244,6 +244,30 @@ TEST_F(MainWindowTest, MovingASliderChangesItsValue) {
     EXPECT_EQ(image.reportRateStep(), 1);
 }
 
+TEST_F(MainWindowTest, TheSlidersTakeNoInputWhileATransferRuns) {
+    UseVer("Ver: 1.1    ");
+    auto flash = keyboard.flash();
+    flash.ledBrightness = 20;
+    keyboard.setFlash(flash);
+    Start();
+    window->ClickAt(20, 115);
+    const DeviceImage& image = session->configuration().image;
+    const int brightness = image.lighting().brightness;
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    {
+        // The save stays running while this holds the keyboard.
+        const auto held = session->link().LockForSequence();
+        ASSERT_TRUE(held);
+        window->ClickAt(950, 620);  // 保存
+        ASSERT_TRUE(window->isBusy());
+        QTest::keyClick(window->slider(IDC_BRIGHTNESS_SLIDER), Qt::Key_Right);
+        EXPECT_EQ(image.lighting().brightness, brightness);
+    }
+    WaitForTransfer(finished);
+    QTest::keyClick(window->slider(IDC_BRIGHTNESS_SLIDER), Qt::Key_Right);
+    EXPECT_EQ(image.lighting().brightness, brightness + 1);
+}
+
 TEST_F(MainWindowTest, AKeyClickRunsTheStepsAroundTheDialog) {
     UseVer("Ver: 1.1    ");
     Start();
