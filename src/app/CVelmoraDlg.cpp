@@ -307,7 +307,9 @@ void CVelmoraDlg::UpdateTrayTip() {
     if (m_session.HasPendingChanges()) {
         tip += QStringLiteral("\n") + Tr(text::kUnsavedChangesTip);
     }
-    if (m_keyboardInUse) {
+    if (m_exitAfterTransfer) {
+        tip += QStringLiteral("\n") + Tr(text::kQuitAfterTransfer);
+    } else if (m_keyboardInUse) {
         tip += QStringLiteral("\n") + Tr(text::kKeyboardInUse);
     }
     if (tip != m_tray->toolTip()) {
@@ -326,7 +328,15 @@ void CVelmoraDlg::ShowFromTray() {
 }
 
 bool CVelmoraDlg::RequestExit() {
-    if (m_busy || !m_session.HasPendingChanges()) {
+    if (m_busy) {
+        // The transfer's completion still reports its outcome and keeps the files right; the
+        // program ends after it.
+        m_exitAfterTransfer = true;
+        UpdateTrayTip();
+        update();
+        return false;
+    }
+    if (!m_session.HasPendingChanges()) {
         EndProgram();
         return true;
     }
@@ -383,7 +393,9 @@ MainWindowExtras CVelmoraDlg::Extras() const {
     extras.reportRate = look(m_reportRateSlider);
     extras.supportUrl = m_options.supportUrl;
     extras.unsavedChanges = m_session.HasPendingChanges();
-    if (m_keyboardInUse) {
+    if (m_exitAfterTransfer) {
+        extras.transferNote = Tr(text::kQuitAfterTransfer);
+    } else if (m_keyboardInUse) {
         extras.transferNote = Tr(text::kKeyboardInUse);
     }
     if (m_busy && m_busyExpectedPauseMs > 0) {
@@ -706,6 +718,10 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
     }
     Refresh();
     emit transferFinished();
+    if (std::exchange(m_exitAfterTransfer, false)) {
+        EndProgram();
+        return;
+    }
     if (after.arrival) {
         OnArrivalSettled();
     } else {

@@ -200,6 +200,7 @@ private:
     QPointer<QSystemTrayIcon> m_tray;
     std::unique_ptr<QMenu> m_trayMenu;
     bool m_exitAfterSave = false;  // the save was chosen on the way out
+    bool m_exitAfterTransfer = false;  // asked to quit while a transfer ran
     bool m_leftButtonHeld = false;
     QPoint m_pressGlobal;
 };

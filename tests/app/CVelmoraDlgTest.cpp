@@ -268,6 +268,35 @@ TEST_F(MainWindowTest, TheSlidersTakeNoInputWhileATransferRuns) {
     EXPECT_EQ(image.lighting().brightness, brightness + 1);
 }
 
+TEST_F(MainWindowTest, QuittingDuringATransferEndsTheProgramAfterItsCompletion) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    session->configuration().image.setKeyResponse(8);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    QSignalSpy ending(window.get(), &CVelmoraDlg::programEnding);
+    const auto record = data / "history" / "keyboard.bin";
+    const auto recordedBefore = std::filesystem::last_write_time(record);
+    {
+        const auto held = session->link().LockForSequence();
+        ASSERT_TRUE(held);
+        window->ClickAt(950, 620);  // 保存
+        ASSERT_TRUE(window->isBusy());
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(ending.isEmpty());
+        bool said = false;
+        for (const CanvasCall& call : Paint()) {
+            said = said || (call.kind == CanvasCall::Kind::Label &&
+                            call.text == QStringLiteral(u"正在等待与键盘的传输结束，然后退出……"));
+        }
+        EXPECT_TRUE(said);
+    }
+    WaitForTransfer(finished);
+    EXPECT_EQ(ending.size(), 1);
+    EXPECT_EQ(keyboard.flash().keyResponse, 8);
+    // The completion ran: what the keyboard now holds is recorded.
+    EXPECT_NE(std::filesystem::last_write_time(record), recordedBefore);
+}
+
 TEST_F(MainWindowTest, AKeyClickRunsTheStepsAroundTheDialog) {
     UseVer("Ver: 1.1    ");
     Start();
