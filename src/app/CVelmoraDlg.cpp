@@ -957,6 +957,12 @@ void CVelmoraDlg::OnArrivalSettled() {
         },
         0,
         [this, readBack, reconnection](const Status&) {
+            // A removal while the keyboard was read closed it when the transfer ended: what was
+            // read is of a keyboard that is gone, and the next arrival finds it again.
+            if (reconnection->outcome == ArrivalOutcome::Reconnected && !m_session.link().IsOpen()) {
+                *reconnection = {ArrivalOutcome::NotFound,
+                                 {ErrorCode::Disconnected, "the keyboard went away while it was read"}};
+            }
             m_session.TakeOverArrival(*reconnection, *readBack);
             if (reconnection->outcome != ArrivalOutcome::Reconnected) {
                 TellIfKeyboardDenied();

@@ -557,6 +557,35 @@ TEST_F(MainWindowTest, ARemovalClosesTheKeyboardAndAnArrivalReadsItAgain) {
     EXPECT_FALSE(window->isBusy());
 }
 
+TEST_F(MainWindowTest, ARemovalDuringAReconnectIsNoReconnection) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    emit deviceWatch.removed();
+    ASSERT_FALSE(session->link().IsOpen());
+    const int brightness = session->configuration().image.lighting().brightness;
+    auto flash = keyboard.flash();
+    flash.ledBrightness = 44;
+    keyboard.setFlash(flash);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    {
+        // The reconnect's read waits while this holds the keyboard; the removal comes meanwhile.
+        const auto held = session->link().LockForSequence();
+        ASSERT_TRUE(held);
+        emit deviceWatch.arrived();
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->isBusy() && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_TRUE(window->isBusy());
+        emit deviceWatch.removed();
+    }
+    WaitForTransfer(finished);
+    EXPECT_FALSE(session->link().IsOpen());
+    EXPECT_EQ(session->configuration().image.lighting().brightness, brightness);
+    EXPECT_EQ(keyMonitor.starts, 1) << "no reconnection was followed up";
+}
+
 TEST_F(MainWindowTest, ARemovalDuringASaveClosesTheKeyboardWhenTheSaveEnds) {
     UseVer("Ver: 1.1    ");
     Start();
