@@ -64,6 +64,14 @@ Status FuzzedKeyboard::GetFeature(HidHandle handle, FeatureReport& report) {
 
 Status FuzzedKeyboard::WriteReport(HidHandle handle, const DataReport&) { return Accepted(handle); }
 
+Result<std::size_t> FuzzedKeyboard::DiscardInput(HidHandle handle) {
+    if (!Usable(handle)) {
+        Fail();
+        return Gone();
+    }
+    return std::size_t{0};
+}
+
 Status FuzzedKeyboard::ReadReport(HidHandle handle, DataReport& report, int) {
     if (!Usable(handle)) {
         Fail();

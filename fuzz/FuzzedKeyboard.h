@@ -24,6 +24,8 @@ public:
     Status GetFeature(HidHandle handle, FeatureReport& report) override;
     Status WriteReport(HidHandle handle, const DataReport& report) override;
     Status ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
+    // Nothing is ever queued ahead: every report is drawn from the bytes when read.
+    Result<std::size_t> DiscardInput(HidHandle handle) override;
 
     // Calls that failed or timed out, and calls made after the first of them, since the last
     // ResetCounts.

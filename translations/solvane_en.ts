@@ -1037,6 +1037,14 @@ then unplug and replug the keyboard.</translation>
         <source>键盘已是这些设置，无需写入。</source>
         <translation>The keyboard already holds these settings; nothing was written.</translation>
     </message>
+    <message>
+        <source>另一个程序正在使用键盘，它用完后继续……</source>
+        <translation>Another program is using the keyboard; carrying on when it is done…</translation>
+    </message>
+    <message>
+        <source>正在等待与键盘的传输结束，然后退出……</source>
+        <translation>Waiting for the transfer with the keyboard to end, then quitting…</translation>
+    </message>
 </context>
 <context>
     <name>solvane::FailureText</name>

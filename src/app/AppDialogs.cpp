@@ -21,12 +21,15 @@ bool AppDialogs::RunMacroManager(QWidget* parent, MacroStore& macros) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-void AppDialogs::RunProfileManager(QWidget* parent, const QRect& mainWindowRect) {
+bool AppDialogs::RunProfileManager(QWidget* parent, const QRect& mainWindowRect) {
     Configuration& configuration = m_session.configuration();
     CConfigureDlg dialog(m_session.folders().data, configuration.image, configuration.records, m_prompts, m_images,
                          m_session.folders().skin(), mainWindowRect, parent);
     dialog.Profiles().setFolderLock(m_session.dataFolderWaiting());
+    bool loaded = false;
+    dialog.Profiles().setAfterLoad([&loaded] { loaded = true; });
     dialog.exec();
+    return loaded;
 }
 
 }  // namespace solvane

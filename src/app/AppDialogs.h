@@ -18,7 +18,7 @@ public:
 
     bool RunKeyAssignment(QWidget* parent, AssignmentDraft& draft) override;
     bool RunMacroManager(QWidget* parent, MacroStore& macros) override;
-    void RunProfileManager(QWidget* parent, const QRect& mainWindowRect) override;
+    bool RunProfileManager(QWidget* parent, const QRect& mainWindowRect) override;
 
 private:
     AppSession& m_session;

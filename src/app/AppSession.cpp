@@ -84,6 +84,12 @@ bool AppSession::TakeReadBackTurn() {
 }
 
 void AppSession::RunReadBack(ReadBackJob& job) {
+    // The read-back and the lighting read after it are one transfer.
+    const auto lock = m_link.LockForSequence();
+    if (!lock) {
+        job.status = lock.status();
+        return;
+    }
     job.status = ReadBackWorker(m_link, job.image, job.firmware);
     if (job.status) {
         // The keyboard's lighting once more, now that the read-back has settled it.
@@ -294,7 +300,10 @@ Status AppSession::FinishSave(const SaveOutcome& outcome) {
 }
 
 Status AppSession::RunFactoryReset(DeviceImage& image) {
-    auto lock = m_link.LockForSequence();
+    const auto lock = m_link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     if (m_link.IsOpen()) {
         auto current = std::make_unique<KeyboardState>();
         current->image = image;

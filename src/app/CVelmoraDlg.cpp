@@ -129,6 +129,21 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
     m_busyTimer.setInterval(kBusyRepaintMs);
     connect(&m_busyTimer, &QTimer::timeout, this, [this] { update(); });
     connect(&m_transfer, &BackgroundTransfer::finished, this, &CVelmoraDlg::TransferEnded);
+    // A transfer waits on its worker while another program uses the keyboard; the window says so
+    // and goes on painting.
+    const auto noteKeyboardInUse = [this](bool inUse) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, inUse] {
+                m_keyboardInUse = inUse && m_busy;
+                UpdateTrayTip();
+                update();
+            },
+            Qt::QueuedConnection);
+    };
+    m_session.link().setLockWaiting(
+        {[noteKeyboardInUse](const LockHolder&) { noteKeyboardInUse(true); }, [noteKeyboardInUse] { noteKeyboardInUse(false); },
+         std::nullopt});
     m_arrivalTimer.setSingleShot(true);
     connect(&m_arrivalTimer, &QTimer::timeout, this, [this] {
         if (m_deviceChanges.TakeSettledArrival()) {
@@ -343,6 +358,11 @@ void CVelmoraDlg::UpdateTrayTip() {
     if (const QString lines = m_trayTipLines ? m_trayTipLines() : QString(); !lines.isEmpty()) {
         tip += QStringLiteral("\n") + lines;
     }
+    if (m_exitAfterTransfer) {
+        tip += QStringLiteral("\n") + Tr(text::kQuitAfterTransfer);
+    } else if (m_keyboardInUse) {
+        tip += QStringLiteral("\n") + Tr(text::kKeyboardInUse);
+    }
     if (tip != m_tray->toolTip()) {
         m_tray->setToolTip(tip);
     }
@@ -424,7 +444,15 @@ void CVelmoraDlg::ShowNoKeyboardWindow() {
 }
 
 bool CVelmoraDlg::RequestExit() {
-    if (m_busy || !m_session.HasPendingChanges()) {
+    if (m_busy) {
+        // The transfer's completion still reports its outcome and keeps the files right; the
+        // program ends after it.
+        m_exitAfterTransfer = true;
+        UpdateTrayTip();
+        update();
+        return false;
+    }
+    if (!m_session.HasPendingChanges()) {
         EndProgram();
         return true;
     }
@@ -498,6 +526,11 @@ MainWindowExtras CVelmoraDlg::Extras() const {
     extras.supportUrl = m_options.supportUrl;
     extras.unsavedChanges = m_session.HasPendingChanges();
     extras.status = m_statusNote;
+    if (m_exitAfterTransfer) {
+        extras.transferNote = Tr(text::kQuitAfterTransfer);
+    } else if (m_keyboardInUse) {
+        extras.transferNote = Tr(text::kKeyboardInUse);
+    }
     if (m_busy && m_busyExpectedPauseMs > 0) {
         extras.progress = std::clamp(
             static_cast<double>(m_session.pausedMs() - m_busyStartPausedMs) / m_busyExpectedPauseMs, 0.0, 1.0);
@@ -801,9 +834,13 @@ void CVelmoraDlg::OpenMacroManager() {
 }
 
 void CVelmoraDlg::OpenProfiles() {
-    m_services.dialogs.RunProfileManager(this, frameGeometry());
+    // Only a loaded profile is taken over: otherwise keymap.bin would be rewritten from memory,
+    // over whatever another program changed meanwhile.
+    const bool loaded = m_services.dialogs.RunProfileManager(this, frameGeometry());
     m_services.images.Release();
-    QTimer::singleShot(kAfterProfilesMs, this, [this] { SendWindowMessage(this, WM_READBACK_DONE, 0, 1); });
+    if (loaded) {
+        QTimer::singleShot(kAfterProfilesMs, this, [this] { SendWindowMessage(this, WM_READBACK_DONE, 0, 1); });
+    }
 }
 
 void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseMs,
@@ -815,6 +852,12 @@ void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseM
     m_busyExpectedPauseMs = expectedPauseMs;
     m_transferDone = std::move(done);
     setCursor(Qt::BusyCursor);
+    // The sliders take keys and the wheel themselves: a move now would be lost at the hand-over.
+    for (CBitSlider* panelSlider : {m_speedSlider, m_brightnessSlider, m_reportRateSlider}) {
+        if (panelSlider != nullptr) {
+            panelSlider->setEnabled(false);
+        }
+    }
     m_busyTimer.start();
     // The window takes no input while a transfer runs, so none is running now.
     m_transfer.Start(std::move(work));
@@ -829,6 +872,7 @@ void CVelmoraDlg::ShowStatusNote(const QString& text, bool failed) {
 
 void CVelmoraDlg::TransferEnded(const Status& status) {
     m_statusNote = {};  // what ran is over; its completion says how it ended
+    m_keyboardInUse = false;
     m_busyTimer.stop();
     m_busyExpectedPauseMs = 0;  // the bar goes; the window stays busy for the completion
     unsetCursor();
@@ -844,8 +888,17 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
         done(status);
     }
     m_busy = false;
+    for (CBitSlider* panelSlider : {m_speedSlider, m_brightnessSlider, m_reportRateSlider}) {
+        if (panelSlider != nullptr) {
+            panelSlider->setEnabled(true);
+        }
+    }
     Refresh();
     emit transferFinished();
+    if (std::exchange(m_exitAfterTransfer, false)) {
+        EndProgram();
+        return;
+    }
     if (after.arrival) {
         OnArrivalSettled();
     } else {
@@ -1167,6 +1220,12 @@ void CVelmoraDlg::OnArrivalSettled() {
         },
         0,
         [this, readBack, reconnection](const Status&) {
+            // A removal while the keyboard was read closed it when the transfer ended: what was
+            // read is of a keyboard that is gone, and the next arrival finds it again.
+            if (reconnection->outcome == ArrivalOutcome::Reconnected && !m_session.link().IsOpen()) {
+                *reconnection = {ArrivalOutcome::NotFound,
+                                 {ErrorCode::Disconnected, "the keyboard went away while it was read"}};
+            }
             m_session.TakeOverArrival(*reconnection, *readBack);
             if (reconnection->outcome != ArrivalOutcome::Reconnected) {
                 TellIfKeyboardDenied();

@@ -245,6 +245,7 @@ private:
     BackgroundTransfer m_transfer;
     std::function<void(const Status&)> m_transferDone;
     bool m_busy = false;
+    bool m_keyboardInUse = false;  // the running transfer waits for another program
     long long m_busyStartPausedMs = 0;
     int m_busyExpectedPauseMs = 0;
     QTimer m_busyTimer;
@@ -266,6 +267,7 @@ private:
     std::optional<QPoint> m_lastPosition;
     std::function<void(const Status&)> m_afterSave;  // who asked for the running save
     std::function<QString()> m_trayTipLines;
+    bool m_exitAfterTransfer = false;  // asked to quit while a transfer ran
     bool m_leftButtonHeld = false;
     QPoint m_pressGlobal;
     PartId m_focus{PartKind::Key, kFirstFocusKey};

@@ -224,11 +224,14 @@ void PaintMainWindow(Canvas& canvas, const MainWindowModel& model, const MainWin
     }
     PaintPanel(painter, model, extras);
 
-    if (!extras.status.text.isEmpty()) {
-        // Above the progress bar, cut with an ellipsis at the bar's end.
-        const LabelStyle style = LabelStyle::MainWindow(kStatusTextHeight, extras.status.failed ? kStatusFailed : kWhite);
-        const QString shown = QFontMetrics(style.Font()).elidedText(extras.status.text, Qt::ElideRight,
-                                                                   kProgressTrack.Width());
+    // Above the progress bar: why a transfer is held up while it is, else what ran and how it
+    // ended, cut with an ellipsis at the bar's end.
+    const bool heldUp = !extras.transferNote.isEmpty();
+    if (heldUp || !extras.status.text.isEmpty()) {
+        const LabelStyle style =
+            LabelStyle::MainWindow(kStatusTextHeight, !heldUp && extras.status.failed ? kStatusFailed : kWhite);
+        const QString shown = QFontMetrics(style.Font()).elidedText(heldUp ? extras.transferNote : extras.status.text,
+                                                                   Qt::ElideRight, kProgressTrack.Width());
         canvas.DrawLabel(shown, kStatusTextAt.x, kStatusTextAt.y, style);
     }
     if (extras.progress) {

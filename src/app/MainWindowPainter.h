@@ -34,6 +34,7 @@ struct MainWindowExtras {
     std::optional<double> progress;  // 0..1 while a transfer of known length runs
     bool unsavedChanges = false;     // the window holds changes that are not on the keyboard
     StatusLine status;
+    QString transferNote;            // above the progress track: why the transfer is held up
 };
 
 // Draws the whole main window over its background, in the picture's own order: frame, help

@@ -102,6 +102,10 @@ inline constexpr std::string_view kSectionMacroBlock = SOLVANE_TR_NOOP("solvane:
 
 // Changes that are not on the keyboard: the tray's tooltip line and the question on the way out.
 inline constexpr std::string_view kUnsavedChangesTip = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "有更改尚未保存到键盘");
+inline constexpr std::string_view kQuitAfterTransfer =
+    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "正在等待与键盘的传输结束，然后退出……");
+inline constexpr std::string_view kKeyboardInUse =
+    SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "另一个程序正在使用键盘，它用完后继续……");
 inline constexpr std::string_view kExitCaption = SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "退出");
 inline constexpr std::string_view kExitWithUnsavedChanges =
     SOLVANE_TR_NOOP("solvane::CVelmoraDlg", "有更改尚未保存到键盘。\n退出前是否保存？");

@@ -20,8 +20,9 @@ public:
     virtual bool RunKeyAssignment(QWidget* parent, AssignmentDraft& draft) = 0;
     // Edits a working copy of `macros` and copies it back on OK; true on OK.
     virtual bool RunMacroManager(QWidget* parent, MacroStore& macros) = 0;
-    // Placed by the main window's screen rectangle; may replace the image and the records.
-    virtual void RunProfileManager(QWidget* parent, const QRect& mainWindowRect) = 0;
+    // Placed by the main window's screen rectangle; may replace the image and the records. True
+    // when a profile was loaded.
+    virtual bool RunProfileManager(QWidget* parent, const QRect& mainWindowRect) = 0;
 };
 
 }  // namespace solvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -39,6 +40,10 @@ struct CliEnvironment {
     std::function<void()> beforeSave;
     // Runs when a command finds another program changing the data folder and waits for it.
     std::function<void()> folderBusy;
+    // How long a command waits for another program that is using the keyboard.
+    std::chrono::milliseconds keyboardPatience = std::chrono::seconds(60);
+    // Runs when a command finds another program using the keyboard and waits for it.
+    std::function<void()> keyboardBusy;
     // The folder of the program's read-only files: VER.bin and the firmware updater.
     std::filesystem::path programFolder;
     // Starts a program in `folder` without waiting for it (the firmware updater).

@@ -170,6 +170,16 @@ KeyboardLink* CliContext::ConnectKeyboard() {
             pause = TracingPause(std::move(pause), sink);
         }
         m_link = std::make_unique<KeyboardLink>(*transport, std::move(pause));
+        KeyboardLockWaiting waiting;
+        waiting.patience = m_environment.keyboardPatience;
+        waiting.onBusy = [this](const LockHolder& holder) {
+            m_err << "solvane-cli: waiting for " << Printable(holder.Describe())
+                  << ", which is using the keyboard\n";
+            if (m_environment.keyboardBusy) {
+                m_environment.keyboardBusy();
+            }
+        };
+        m_link->setLockWaiting(std::move(waiting));
     }
     if (m_link->IsOpen()) {
         return m_link.get();
@@ -189,6 +199,15 @@ KeyboardLink* CliContext::ConnectKeyboard() {
         return nullptr;
     }
     return m_link.get();
+}
+
+std::optional<SequenceLock> CliContext::LockKeyboard(KeyboardLink& link) {
+    std::optional<SequenceLock> lock(link.LockForSequence());
+    if (!*lock) {
+        Fail(lock->status());
+        return std::nullopt;
+    }
+    return lock;
 }
 
 Status CliContext::VirtualKeyboardSaveStatus() const {

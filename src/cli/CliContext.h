@@ -106,6 +106,9 @@ public:
 
     // Finds and opens the keyboard; reports "no keyboard found" itself.
     KeyboardLink* ConnectKeyboard();
+    // Holds the keyboard for a command's transfers, so no other program comes between them,
+    // waiting (and saying so) while another program uses it; reports failures itself.
+    std::optional<SequenceLock> LockKeyboard(KeyboardLink& link);
     // The exit status after ConnectKeyboard failed: no keyboard, no access, or failed.
     int NoKeyboard() const { return m_connectFailure; }
 

@@ -41,6 +41,10 @@ int Firmware(CliContext& context, std::span<const std::string> arguments) {
     if (link == nullptr) {
         return context.NoKeyboard();
     }
+    const auto transfer = context.LockKeyboard(*link);
+    if (!transfer) {
+        return kExitFailure;
+    }
     const auto firmware = GetVersion(*link);
     if (!firmware) {
         return context.Fail(firmware.status());

@@ -130,6 +130,12 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
     if (!folder) {
         return kExitFailure;
     }
+    // Held from before the snapshot is chosen until keymap.bin holds it, so no other program
+    // changes history/ or keymap.bin in between.
+    const auto lock = context.LockDataFolder();
+    if (!lock) {
+        return kExitFailure;
+    }
     KeyboardHistory history(*folder);
     const auto snapshots = history.List();
     if (!snapshots) {
@@ -153,6 +159,11 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
     if (link == nullptr) {
         return context.NoKeyboard();
     }
+    // The snapshot of what the keyboard held and the write are one transfer.
+    const auto transfer = context.LockKeyboard(*link);
+    if (!transfer) {
+        return kExitFailure;
+    }
     const SaveOutcome written =
         SaveToKeyboard(*link, history, restored.image, restored.records, SnapshotReason::Restore);
     if (!written.ok()) {
@@ -160,10 +171,6 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
     }
     const std::string done = "restored snapshot " + std::to_string(*number) + " (" + SnapshotText(snapshot) +
                              ") to the keyboard";
-    const auto lock = context.LockDataFolder();
-    if (!lock) {
-        return kExitFailure;
-    }
     context.BeforeSave();
     if (auto saved = SaveKeymapFile(*keymapPath, restored.image, restored.records); !saved) {
         return context.Fail(done + ", but not into keymap.bin: " + saved.message());

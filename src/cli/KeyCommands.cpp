@@ -40,7 +40,9 @@ std::optional<KeySession> OpenKeySession(CliContext& context, KeymapUse use) {
     if (!macroPath) {
         return std::nullopt;
     }
-    if (auto loaded = LoadMacroFile(*macroPath, *session.macros); !loaded) {
+    // Only a change, under the lock, may create the file.
+    const auto load = use == KeymapUse::Change ? LoadMacroFile : ReadMacroFile;
+    if (auto loaded = load(*macroPath, *session.macros); !loaded) {
         context.Fail(loaded);
         return std::nullopt;
     }

@@ -37,6 +37,10 @@ int Info(CliContext& context, std::span<const std::string> arguments) {
     if (link == nullptr) {
         return context.NoKeyboard();
     }
+    const auto transfer = context.LockKeyboard(*link);
+    if (!transfer) {
+        return kExitFailure;
+    }
     auto version = GetVersion(*link);
     if (!version) {
         return context.Fail(version.status());
@@ -116,12 +120,18 @@ int Read(CliContext& context, std::span<const std::string> arguments) {
     // The keyboard is read first, so the data folder is locked only around keymap.bin's change.
     DeviceImage readBack;
     FirmwareVersion firmware;
-    if (auto status = ReadBackWorker(*link, readBack, firmware); !status) {
-        return context.Fail(status);
-    }
-    link->setFirmwareVersion(firmware);
-    if (auto status = ReadLighting(*link, readBack); !status) {
-        return context.Fail(status);
+    {
+        const auto transfer = context.LockKeyboard(*link);
+        if (!transfer) {
+            return kExitFailure;
+        }
+        if (auto status = ReadBackWorker(*link, readBack, firmware); !status) {
+            return context.Fail(status);
+        }
+        link->setFirmwareVersion(firmware);
+        if (auto status = ReadLighting(*link, readBack); !status) {
+            return context.Fail(status);
+        }
     }
     const auto lock = context.LockDataFolder();
     if (!lock) {
@@ -195,6 +205,11 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
     }
     const auto keymapPath = context.KeymapPath();
     if (!keymapPath) {
+        return kExitFailure;
+    }
+    // The snapshot, the reset and the read after it are one transfer.
+    const auto transfer = context.LockKeyboard(*link);
+    if (!transfer) {
         return kExitFailure;
     }
     {

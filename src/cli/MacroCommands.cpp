@@ -55,7 +55,9 @@ std::unique_ptr<MacroSession> OpenMacroSession(CliContext& context, bool changes
         return nullptr;
     }
     session->macroPath = *macroPath;
-    if (auto loaded = LoadMacroFile(session->macroPath, *session->store); !loaded) {
+    // Only a change, under the lock, may create the file.
+    const auto load = changes ? LoadMacroFile : ReadMacroFile;
+    if (auto loaded = load(session->macroPath, *session->store); !loaded) {
         context.Fail(loaded);
         return nullptr;
     }

@@ -135,14 +135,15 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
     if (!dataFolder) {
         return kExitFailure;
     }
-    if (auto folder = PrepareProfileFolder(*dataFolder); !folder) {
-        return context.Fail(folder.status());
-    }
     const std::string command = subcommand.name;
     // Every command but list changes the folder: it is held from the first read to the last save.
     std::optional<DataFolderLock> lock;
     if (command != "list" && !(lock = context.LockDataFolder())) {
         return kExitFailure;
+    }
+    // Making a missing folder replaces nothing, so list may do it too.
+    if (auto folder = PrepareProfileFolder(*dataFolder); !folder) {
+        return context.Fail(folder.status());
     }
     // The in-memory state is keymap.bin, as the program holds it after start-up.
     const auto keymapPath = *dataFolder / keymap_file::kFileName;

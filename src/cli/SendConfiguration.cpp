@@ -1,6 +1,7 @@
 #include "cli/SendConfiguration.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 
 #include "cli/ImageDifferenceText.h"
@@ -58,11 +59,19 @@ std::string SectionsText(std::span<const ImageDifference> sections, const std::v
 
 int SendConfiguration(CliContext& context, Configuration& configuration, const std::filesystem::path& keymapPath,
                       SaveMode mode) {
-    if (const ImageProblem problem = FindImageProblem(configuration.image); problem != ImageProblem::None) {
-        return context.Fail(ImageProblemText(problem));
-    }
-    if (Status holdable = CheckSendable(configuration.image); !holdable) {
-        return context.Fail(holdable.message() + "; run `solvane-cli read` to take the keyboard's own settings again");
+    // Why the configuration is not sent, if it is not: asked before the keyboard is touched, and
+    // again of keymap.bin as it is once the keyboard is this program's.
+    const auto refusal = [&]() -> std::optional<std::string> {
+        if (const ImageProblem problem = FindImageProblem(configuration.image); problem != ImageProblem::None) {
+            return ImageProblemText(problem);
+        }
+        if (Status holdable = CheckSendable(configuration.image); !holdable) {
+            return holdable.message() + "; run `solvane-cli read` to take the keyboard's own settings again";
+        }
+        return std::nullopt;
+    };
+    if (const auto refused = refusal()) {
+        return context.Fail(*refused);
     }
     if (Status recordable = KeyboardHistory(keymapPath.parent_path()).CheckWritable(); !recordable) {
         return context.Fail(recordable.message() + "; nothing was sent to the keyboard");
@@ -70,6 +79,18 @@ int SendConfiguration(CliContext& context, Configuration& configuration, const s
     KeyboardLink* link = context.ConnectKeyboard();
     if (link == nullptr) {
         return context.NoKeyboard();
+    }
+    const auto transfer = context.LockKeyboard(*link);
+    if (!transfer) {
+        return kExitFailure;
+    }
+    // Other programs may have saved keymap.bin since it was read and sent theirs before this
+    // one got the keyboard: what goes now is the file as it is, with their changes.
+    if (!context.LoadKeymap(configuration, MissingKeymap::Refuse, KeymapUse::Change)) {
+        return kExitFailure;
+    }
+    if (const auto refused = refusal()) {
+        return context.Fail(*refused);
     }
     KeyboardHistory history(keymapPath.parent_path());
     const SaveOutcome saved =

@@ -25,9 +25,13 @@ Result<FeatureReply> SingleRead(KeyboardLink& link, std::uint8_t command, int pa
 constexpr int kNoPause = -1;
 
 // Set feature announcing the block, Get feature as the keyboard's acknowledgement, then the
-// announced data reports with no pauses.
+// announced data reports with no pauses. Reports still queued from before (another program's
+// reads, a read that timed out) would be taken for the block's, so they go first.
 Status BlockRead(KeyboardLink& link, std::uint8_t command, CommandParameters parameters,
                  std::span<std::uint8_t> block) {
+    if (auto discarded = link.DiscardQueuedInput(); !discarded) {
+        return discarded;
+    }
     if (auto sent = link.SendCommand(command, parameters); !sent) {
         return sent;
     }

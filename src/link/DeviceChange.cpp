@@ -11,6 +11,11 @@ Reconnection ReconnectAfterArrival(KeyboardLink& link, DeviceImage& image) {
     if (Status connected = link.Connect(); !connected) {
         return {ArrivalOutcome::NotFound, std::move(connected)};
     }
+    // The read and the version read are one transfer: no other program comes between them.
+    auto lock = link.LockForSequence();
+    if (!lock) {
+        return {ArrivalOutcome::ReadFailed, lock.status()};
+    }
     Status status = ReadAll(link, image);
     if (status) {
         auto version = ReadVersion(link);

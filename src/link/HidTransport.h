@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,20 @@ public:
     // Ok when a whole report arrived, Timeout when none arrived within the time-out,
     // Disconnected when the transport failed (the device is gone).
     virtual Status ReadReport(HidHandle handle, DataReport& report, int timeoutMs) = 0;
+    // Throws away the input reports already queued for `handle` and not read (replies another
+    // program asked for, or the rest of a read that timed out) without waiting for more; says
+    // how many. Disconnected when the transport failed.
+    virtual Result<std::size_t> DiscardInput(HidHandle handle) = 0;
+
+    // The file whose lock makes one program at a time the user of the interface at `path` for a
+    // whole transfer; none when no other program can reach that interface.
+    virtual std::optional<std::filesystem::path> TransferLockFile(const std::string& path) const {
+        (void)path;
+        return std::nullopt;
+    }
+    // This program has just taken that lock: what other programs did to the keyboard before must
+    // show from now on.
+    virtual void TransferLockTaken() {}
 };
 
 }  // namespace solvane

@@ -1,6 +1,7 @@
 #include "link/KeyboardLink.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "link/Commands.h"
@@ -12,6 +13,27 @@ Status NoKeyboard() { return {ErrorCode::NoKeyboard, "no keyboard is connected"}
 Status NotFound() { return {ErrorCode::NotFound, "no keyboard is connected"}; }
 
 }  // namespace
+
+SequenceLock::SequenceLock(KeyboardLink& link) : m_link(&link), m_lock(link.m_sequenceMutex) {
+    if (link.m_sequenceDepth == 0) {
+        m_status = link.TakeProgramLock();
+    }
+    if (!m_status) {
+        m_lock.unlock();
+        m_link = nullptr;
+        return;
+    }
+    ++link.m_sequenceDepth;
+}
+
+SequenceLock::SequenceLock(SequenceLock&& other) noexcept
+    : m_link(std::exchange(other.m_link, nullptr)), m_lock(std::move(other.m_lock)), m_status(other.m_status) {}
+
+SequenceLock::~SequenceLock() {
+    if (m_link != nullptr) {
+        m_link->SequenceEnded();
+    }
+}
 
 KeyboardLink::KeyboardLink(HidTransport& transport, PauseFunction pause)
     : m_transport(transport), m_pause(std::move(pause)) {}
@@ -70,6 +92,58 @@ void KeyboardLink::CloseKeyboard() {
     if (handle != kNoHandle) {
         m_transport.Close(handle);
     }
+}
+
+void KeyboardLink::setLockWaiting(KeyboardLockWaiting waiting) {
+    std::scoped_lock lock(m_sequenceMutex);
+    m_lockWaiting = std::move(waiting);
+}
+
+Status KeyboardLink::TakeProgramLock() {
+    const auto file = m_transport.TransferLockFile(keyboardPath());
+    if (!file) {
+        return Status::Ok();
+    }
+    bool waited = false;
+    ProgramLockWaiting waiting;
+    waiting.patience = m_lockWaiting.patience;
+    waiting.onBusy = [&](const LockHolder& holder) {
+        waited = true;
+        if (m_lockWaiting.onBusy) {
+            m_lockWaiting.onBusy(holder);
+        }
+    };
+    auto taken = ProgramLock::Acquire(*file, ThisProgram(), waiting);
+    if (!taken) {
+        if (taken.status().code() == ErrorCode::Busy) {
+            return {ErrorCode::Busy, "another program is using the keyboard: " +
+                                         ProgramLock::ReadHolder(*file).Describe()};
+        }
+        return taken.status();
+    }
+    m_programLock = std::move(taken.value());
+    m_transport.TransferLockTaken();
+    if (waited && m_lockWaiting.onFree) {
+        m_lockWaiting.onFree();
+    }
+    return Status::Ok();
+}
+
+void KeyboardLink::SequenceEnded() {
+    if (--m_sequenceDepth == 0) {
+        m_programLock.reset();
+    }
+}
+
+Status KeyboardLink::DiscardQueuedInput() {
+    const HidHandle handle = keyboardHandle();
+    if (handle == kNoHandle) {
+        return NoKeyboard();
+    }
+    if (auto discarded = m_transport.DiscardInput(handle); !discarded) {
+        return LostKeyboard("the keyboard went away", discarded.status());
+    }
+    return Status::Ok();
 }
 
 void KeyboardLink::setFirmwareVersion(FirmwareVersion version) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "common/ProgramLock.h"
 #include "common/Result.h"
 #include "link/HidTransport.h"
 #include "link/Pause.h"
@@ -21,6 +25,40 @@ struct FirmwareVersion {
     std::uint8_t major = 0;
     std::uint8_t minor = 0;
     friend bool operator==(const FirmwareVersion&, const FirmwareVersion&) = default;
+};
+
+// What a transfer does while another program is using the keyboard.
+struct KeyboardLockWaiting {
+    // Called once, before waiting, with the program that holds the keyboard.
+    std::function<void(const LockHolder&)> onBusy;
+    // Called when the keyboard became free after a wait, before the transfer goes on.
+    std::function<void()> onFree;
+    // How long to wait at most; none: until the keyboard is free.
+    std::optional<std::chrono::milliseconds> patience;
+};
+
+class KeyboardLink;
+
+// Held for the length of a transfer sequence (see KeyboardLink::LockForSequence). Check it
+// before talking to the keyboard: it fails when another program kept the keyboard too long.
+class [[nodiscard]] SequenceLock {
+public:
+    SequenceLock(SequenceLock&& other) noexcept;
+    SequenceLock& operator=(SequenceLock&&) = delete;
+    SequenceLock(const SequenceLock&) = delete;
+    SequenceLock& operator=(const SequenceLock&) = delete;
+    ~SequenceLock();
+
+    const Status& status() const { return m_status; }
+    explicit operator bool() const { return m_status.ok(); }
+
+private:
+    friend class KeyboardLink;
+    explicit SequenceLock(KeyboardLink& link);
+
+    KeyboardLink* m_link;
+    std::unique_lock<std::recursive_mutex> m_lock;
+    Status m_status;
 };
 
 // The connection to the keyboard: the transport, the interface found by discovery, the open
@@ -66,11 +104,22 @@ public:
     void Pause(int milliseconds) const;
 
     // Held for the length of a transfer sequence, so a transfer started by the user waits for
-    // one that is still running on another thread. A sequence made of sequences (a write and the
-    // read that verifies it) holds it across both.
-    std::unique_lock<std::recursive_mutex> LockForSequence() { return std::unique_lock(m_sequenceMutex); }
+    // one that is still running on another thread, and for one another program runs on the same
+    // keyboard (as `waiting` says). A sequence made of sequences (a write and the read that
+    // verifies it) holds it across both.
+    SequenceLock LockForSequence() { return SequenceLock(*this); }
+    void setLockWaiting(KeyboardLockWaiting waiting);
+
+    // Throws away the input reports queued for the open handle (another program's replies, the
+    // rest of a read that timed out), so that the next block read gets its own.
+    Status DiscardQueuedInput();
 
 private:
+    friend class SequenceLock;
+    // The lock across programs, taken by the outermost sequence lock.
+    Status TakeProgramLock();
+    void SequenceEnded();
+
     static Status LostKeyboard(const char* what, const Status& reason);
     // A copy of one of the fields the state lock guards.
     template <class T>
@@ -86,6 +135,11 @@ private:
     HidHandle m_keyboardHandle = kNoHandle;
     FirmwareVersion m_firmwareVersion;
     std::recursive_mutex m_sequenceMutex;
+    // Guarded by m_sequenceMutex: how many sequence locks this thread holds, and the lock across
+    // programs the outermost one took.
+    int m_sequenceDepth = 0;
+    std::optional<ProgramLock> m_programLock;
+    KeyboardLockWaiting m_lockWaiting;  // set before any transfer starts
 };
 
 }  // namespace solvane

@@ -66,6 +66,9 @@ Status ReadJudged(DeviceImage& image, Read read) {
 
 Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& firmware) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     FirmwareVersion answered = firmware;
     Status status = ReadJudged(image, [&](DeviceImage& read) {
         return RunSteps({
@@ -89,11 +92,17 @@ Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& f
 
 Result<FirmwareVersion> ReadVersion(KeyboardLink& link) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     return GetVersion(link);
 }
 
 Status ReadLighting(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     DeviceImage answer = image;
     if (Status read = GetLighting(link, answer); !read) {
         return read;
@@ -107,6 +116,9 @@ Status ReadLighting(KeyboardLink& link, DeviceImage& image) {
 
 Status ReadAll(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     return ReadJudged(image, [&](DeviceImage& read) {
         return RunSteps({
             [&] { return SetGameMode(link, kGameModeOn); },
@@ -122,6 +134,9 @@ Status ReadAll(KeyboardLink& link, DeviceImage& image) {
 
 Status ReadStoredFields(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     return ReadJudged(image, [&](DeviceImage& read) {
         return RunSteps({
             [&] { return ReadSettingsAndKeyMap(link, read); },
@@ -140,6 +155,9 @@ Status CheckSendable(const DeviceImage& image) {
 
 Status WriteAll(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     if (!link.IsOpen()) {
         return {ErrorCode::NoKeyboard, "no keyboard is connected"};
     }
@@ -175,6 +193,9 @@ Status WriteAll(KeyboardLink& link, DeviceImage& image) {
 
 Status WriteSections(KeyboardLink& link, DeviceImage& image, std::span<const ImageDifference> sections) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     if (!link.IsOpen()) {
         return {ErrorCode::NoKeyboard, "no keyboard is connected"};
     }
@@ -217,6 +238,9 @@ Status WriteSections(KeyboardLink& link, DeviceImage& image, std::span<const Ima
 
 Status ReadSections(KeyboardLink& link, DeviceImage& image, std::span<const ImageDifference> sections) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     for (const ImageDifference& section : sections) {
         Status status;
         switch (section.section) {
@@ -237,6 +261,9 @@ Status ReadSections(KeyboardLink& link, DeviceImage& image, std::span<const Imag
 
 Status FactoryResetSequence(KeyboardLink& link) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     auto settle = [&] {
         link.Pause(pause_ms::kFactoryResetSettle);
         return Status::Ok();

@@ -44,6 +44,16 @@ Status TracingTransport::ReadReport(HidHandle handle, DataReport& report, int ti
     return Report(m_sink, "read", report, m_inner.ReadReport(handle, report, timeoutMs));
 }
 
+Result<std::size_t> TracingTransport::DiscardInput(HidHandle handle) {
+    auto discarded = m_inner.DiscardInput(handle);
+    if (!discarded) {
+        m_sink("discard failed");
+    } else if (discarded.value() > 0) {
+        m_sink("discard " + std::to_string(discarded.value()));
+    }
+    return discarded;
+}
+
 PauseFunction TracingPause(PauseFunction inner, TraceSink sink) {
     return [inner = std::move(inner), sink = std::move(sink)](int milliseconds) {
         sink("pause " + std::to_string(milliseconds));

@@ -11,7 +11,7 @@
 namespace solvane {
 
 // Receives one line per transport operation or pause: "set <hex>", "get <hex>",
-// "write <hex>", "read <hex>", "pause <ms>". Failed operations give "<op> failed" and a read
+// "write <hex>", "read <hex>", "pause <ms>", "discard <count>". Failed operations give "<op> failed" and a read
 // that timed out gives "read timeout".
 using TraceSink = std::function<void(std::string_view line)>;
 
@@ -29,6 +29,12 @@ public:
     Status GetFeature(HidHandle handle, FeatureReport& report) override;
     Status WriteReport(HidHandle handle, const DataReport& report) override;
     Status ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
+    // Reported as "discard <count>" only when something was thrown away.
+    Result<std::size_t> DiscardInput(HidHandle handle) override;
+    std::optional<std::filesystem::path> TransferLockFile(const std::string& path) const override {
+        return m_inner.TransferLockFile(path);
+    }
+    void TransferLockTaken() override { m_inner.TransferLockTaken(); }
 
 private:
     HidTransport& m_inner;

@@ -22,6 +22,9 @@ Verified VerifyKeyboardHolds(KeyboardLink& link, const DeviceImage& sent) {
 
 Verified WriteAllVerified(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return {lock.status(), {}, {}};
+    }
     if (Status written = WriteAll(link, image); !written) {
         return {std::move(written), {}, {}};
     }
@@ -30,6 +33,9 @@ Verified WriteAllVerified(KeyboardLink& link, DeviceImage& image) {
 
 Status FactoryResetAndReadAll(KeyboardLink& link, DeviceImage& image) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     if (Status reset = FactoryResetSequence(link); !reset) {
         return reset;
     }

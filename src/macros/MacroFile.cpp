@@ -7,17 +7,31 @@
 
 namespace solvane {
 
-Status LoadMacroFile(const std::filesystem::path& path, MacroStore& store) {
+namespace {
+
+enum class WhenMissing { Create, Leave };
+
+Status Load(const std::filesystem::path& path, MacroStore& store, WhenMissing whenMissing) {
     auto bytes = ReadFileIfPresent(path, macro_file::kSize);
     if (!bytes) {
         return bytes.status();
     }
     if (!bytes.value()) {
-        return SaveMacroFile(path, store);
+        return whenMissing == WhenMissing::Create ? SaveMacroFile(path, store) : Status::Ok();
     }
     const auto& content = *bytes.value();
     std::memcpy(static_cast<void*>(store.data()), content.data(), content.size());
     return Status::Ok();
+}
+
+}  // namespace
+
+Status LoadMacroFile(const std::filesystem::path& path, MacroStore& store) {
+    return Load(path, store, WhenMissing::Create);
+}
+
+Status ReadMacroFile(const std::filesystem::path& path, MacroStore& store) {
+    return Load(path, store, WhenMissing::Leave);
 }
 
 Status SaveMacroFile(const std::filesystem::path& path, const MacroStore& store) {

@@ -2,7 +2,11 @@
 
 #include <hidapi/hidapi.h>
 
+#include <unistd.h>
+
+#include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/Utf16.h"
@@ -50,6 +54,24 @@ ErrorCode OpenFailure(int error) {
         default:
             return ErrorCode::Failed;
     }
+}
+
+// hidraw keeps at most 64 reports per reader; more than this many means a device that never
+// stops sending, and the read that follows will sort it out.
+constexpr std::size_t kDiscardAtMost = 1024;
+
+// The machine-wide lock folder where there is one, else the user's runtime folder, else /tmp.
+std::filesystem::path LockFolder() {
+    for (const char* folder : {"/run/lock", "/var/lock"}) {
+        if (::access(folder, W_OK | X_OK) == 0) {
+            return folder;
+        }
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime == '/' && ::access(runtime, W_OK | X_OK) == 0) {
+        return runtime;
+    }
+    return "/tmp";
 }
 
 }  // namespace
@@ -159,6 +181,45 @@ Status HidapiTransport::ReadReport(HidHandle handle, DataReport& report, int tim
         return {ErrorCode::Timeout, "no report within " + std::to_string(timeoutMs) + " ms"};
     }
     return Status::Ok();
+}
+
+}  // namespace solvane
+
+namespace solvane {
+
+Result<std::size_t> HidapiTransport::DiscardInput(HidHandle handle) {
+    hid_device* device = Device(handle);
+    if (device == nullptr) {
+        return Status{ErrorCode::Disconnected, "the device is not open"};
+    }
+    std::array<unsigned char, kDataPayloadSize> buffer{};
+    std::size_t discarded = 0;
+    while (discarded < kDiscardAtMost) {
+        const int n = hid_read_timeout(device, buffer.data(), buffer.size(), 0);
+        if (n < 0) {
+            return Gone(device, "read report");
+        }
+        if (n == 0) {
+            break;
+        }
+        ++discarded;
+    }
+    return discarded;
+}
+
+std::optional<std::filesystem::path> HidapiTransport::TransferLockFile(const std::string& path) const {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    // "/dev/hidraw3" gives "solvane-hidraw3.lock"; the node names one device at a time.
+    std::string name = std::filesystem::path(path).filename().string();
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!plain) {
+            c = '_';
+        }
+    }
+    return LockFolder() / ("solvane-" + name + ".lock");
 }
 
 }  // namespace solvane

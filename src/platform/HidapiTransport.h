@@ -24,6 +24,10 @@ public:
     Status GetFeature(HidHandle handle, FeatureReport& report) override;
     Status WriteReport(HidHandle handle, const DataReport& report) override;
     Status ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
+    Result<std::size_t> DiscardInput(HidHandle handle) override;
+    // A file in the machine's lock folder named after the hidraw node, so the window, the CLI
+    // and any other client of this keyboard, of any user, meet at the same lock.
+    std::optional<std::filesystem::path> TransferLockFile(const std::string& path) const override;
 
 private:
     hid_device_* Device(HidHandle handle);

@@ -6,12 +6,13 @@
 //                          skinImages, folders.skin(), mainWindow->frameGeometry(), mainWindow);
 //     dialog.exec();
 //
-// then, however it closed (close area, Escape, the window manager), because a loaded profile
-// is in the image and the records now:
+// then, however it closed (close area, Escape, the window manager), when a profile was loaded
+// (Profiles().setAfterLoad tells) and so is in the image and the records now:
 //
 //     QTimer::singleShot(50, mainWindow, [=] { SendWindowMessage(mainWindow, WM_READBACK_DONE, 0, 1); });
 //
-// whose handler takes the state over (sliders, key marks, keymap.bin). Make a new dialog at
+// whose handler takes the state over (sliders, key marks, keymap.bin). Without a load nothing
+// is taken over, so keymap.bin keeps what other programs saved meanwhile. Make a new dialog at
 // every opening: it reads the profile folder as it starts.
 
 #include <QtCore/QRect>

@@ -38,6 +38,9 @@ SaveOutcome WriteEverything(KeyboardLink& link, DeviceImage& image) {
 
 Result<std::vector<ImageDifference>> PlanSave(KeyboardLink& link, DeviceImage image, DeviceImage* held) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return lock.status();
+    }
     if (!link.IsOpen()) {
         return Status{ErrorCode::NoKeyboard, "no keyboard is connected"};
     }
@@ -55,6 +58,9 @@ Result<std::vector<ImageDifference>> PlanSave(KeyboardLink& link, DeviceImage im
 SaveOutcome SaveToKeyboard(KeyboardLink& link, KeyboardHistory& history, DeviceImage image,
                            const RecordTable& records, SnapshotReason reason, SaveMode mode) {
     auto lock = link.LockForSequence();
+    if (!lock) {
+        return {lock.status(), {}, {}, {}, false};
+    }
     if (!link.IsOpen()) {
         return {{ErrorCode::NoKeyboard, "no keyboard is connected"}, {}, {}, {}, false};
     }

@@ -87,7 +87,7 @@ Result<HidHandle> VirtualKeyboard::Open(const std::string& path) {
         return Status{ErrorCode::PermissionDenied, "the virtual interface " + path + " may not be opened"};
     }
     const HidHandle handle = m_nextHandle++;
-    m_openHandles.emplace(handle, path);
+    m_openHandles.emplace(handle, OpenHandle{path, {}});
     return handle;
 }
 
@@ -102,7 +102,7 @@ bool VirtualKeyboard::IsKeyboardHandle(HidHandle handle) const {
         return false;
     }
     return std::any_of(m_interfaces.begin(), m_interfaces.end(), [&](const VirtualInterface& e) {
-        return e.isKeyboard && e.info.path == open->second;
+        return e.isKeyboard && e.info.path == open->second.path;
     });
 }
 
@@ -168,9 +168,10 @@ Status VirtualKeyboard::ReadReport(HidHandle handle, DataReport& report, int tim
             return unusable;
         }
         const bool lost = m_inputLimit && m_inputDelivered >= *m_inputLimit;
-        if (!m_input.empty() && !m_silent && !lost) {
-            report = m_input.front();
-            m_input.pop_front();
+        auto& input = m_openHandles.at(handle).input;
+        if (!input.empty() && !m_silent && !lost) {
+            report = input.front();
+            input.pop_front();
             ++m_inputDelivered;
             CountReport();
             return Status::Ok();
@@ -187,8 +188,8 @@ void VirtualKeyboard::Execute(const FeatureReport& report) {
     if (report[kFeatureChecksumOffset] != FeatureChecksum(report)) {
         return;
     }
-    // A new command ends whatever transfer the previous one announced.
-    m_input.clear();
+    // A new command ends whatever write the previous one announced. Input reports already sent
+    // stay queued for their readers, as they do in the kernel.
     m_pending = PendingWrite::None;
     m_reply.fill(0);
     const std::uint8_t command = report[kFeatureCommandOffset];
@@ -283,7 +284,47 @@ void VirtualKeyboard::QueueInput(std::span<const std::uint8_t> block) {
         if (m_garbage) {
             FillGarbage(std::span(report).subspan(kDataPayloadOffset));
         }
-        m_input.push_back(report);
+        for (auto& [handle, open] : m_openHandles) {
+            if (open.input.size() < kVirtualInputQueueSize && IsKeyboardHandle(handle)) {
+                open.input.push_back(report);
+            }
+        }
+    }
+}
+
+Result<std::size_t> VirtualKeyboard::DiscardInput(HidHandle handle) {
+    std::scoped_lock lock(m_mutex);
+    if (auto unusable = Unusable(handle); !unusable) {
+        return unusable;
+    }
+    auto& input = m_openHandles.at(handle).input;
+    const std::size_t discarded = input.size();
+    input.clear();
+    return discarded;
+}
+
+std::optional<std::filesystem::path> VirtualKeyboard::TransferLockFile(const std::string& path) const {
+    (void)path;
+    if (!m_options.stateFile) {
+        return std::nullopt;
+    }
+    auto lockFile = *m_options.stateFile;
+    lockFile += ".lock";
+    return lockFile;
+}
+
+void VirtualKeyboard::TransferLockTaken() {
+    std::scoped_lock lock(m_mutex);
+    // Another program sharing the state file may have changed the flash since it was loaded.
+    if (!m_options.stateFile || !m_stateFileRefusal.ok()) {
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(*m_options.stateFile, error)) {
+        return;
+    }
+    if (auto loaded = LoadFlashFile(*m_options.stateFile); loaded) {
+        m_flash = loaded.value();
     }
 }
 
@@ -364,7 +405,6 @@ void VirtualKeyboard::setUnplugged(bool on) {
 void VirtualKeyboard::Unplug() {
     m_unplugged = true;
     m_openHandles.clear();
-    m_input.clear();
     m_reportsBeforeUnplug.reset();
 }
 

@@ -26,9 +26,15 @@ struct VirtualInterface {
     bool isKeyboard = false;  // commands to this interface reach the keyboard's flash
 };
 
+// Like hidraw, every open handle of the keyboard's interface gets its own copy of each input
+// report, and keeps at most this many unread ones (later ones are dropped).
+inline constexpr std::size_t kVirtualInputQueueSize = 64;
+
 struct VirtualKeyboardOptions {
     // When set, the flash is loaded from this file (factory state when it is missing) and
     // rewritten after every command that changes it; a file that is no state file is left alone.
+    // Programs sharing the file share the keyboard: a transfer locks the file beside it
+    // ("FILE.lock") and the flash is loaded again when the lock is taken.
     std::optional<std::filesystem::path> stateFile;
     // What the keyboard's key map holds after a factory reset.
     KeyMapBlock factoryKeyMap = FactoryKeyMap;
@@ -53,6 +59,9 @@ public:
     Status GetFeature(HidHandle handle, FeatureReport& report) override;
     Status WriteReport(HidHandle handle, const DataReport& report) override;
     Status ReadReport(HidHandle handle, DataReport& report, int timeoutMs) override;
+    Result<std::size_t> DiscardInput(HidHandle handle) override;
+    std::optional<std::filesystem::path> TransferLockFile(const std::string& path) const override;
+    void TransferLockTaken() override;
 
     // Why the state file could not be used when it was loaded (Ok when it was fine or absent).
     const Status& stateFileStatus() const { return m_stateFileStatus; }
@@ -98,7 +107,11 @@ private:
     mutable std::mutex m_mutex;
     VirtualKeyboardOptions m_options;
     std::vector<VirtualInterface> m_interfaces;
-    std::map<HidHandle, std::string> m_openHandles;
+    struct OpenHandle {
+        std::string path;
+        std::deque<DataReport> input;  // unread input reports, oldest first
+    };
+    std::map<HidHandle, OpenHandle> m_openHandles;
     HidHandle m_nextHandle = 1;
     KeyboardFlash m_flash;
     Status m_stateFileStatus;
@@ -106,7 +119,6 @@ private:
     Status m_lastSaveStatus;
 
     FeatureReply m_reply{};
-    std::deque<DataReport> m_input;
     PendingWrite m_pending = PendingWrite::None;
     std::size_t m_pendingBlock = 0;
     std::vector<std::uint8_t> m_pendingBytes;

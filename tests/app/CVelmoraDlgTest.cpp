@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QMenu>
 #include <QPushButton>
@@ -378,6 +379,59 @@ TEST_F(MainWindowTest, MovingASliderChangesItsValue) {
     EXPECT_EQ(image.reportRateStep(), 1);
 }
 
+TEST_F(MainWindowTest, TheSlidersTakeNoInputWhileATransferRuns) {
+    UseVer("Ver: 1.1    ");
+    auto flash = keyboard.flash();
+    flash.ledBrightness = 20;
+    keyboard.setFlash(flash);
+    Start();
+    window->ClickAt(20, 115);
+    const DeviceImage& image = session->configuration().image;
+    const int brightness = image.lighting().brightness;
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    {
+        // The save stays running while this holds the keyboard.
+        const auto held = session->link().LockForSequence();
+        ASSERT_TRUE(held);
+        window->ClickAt(950, 620);  // 保存
+        ASSERT_TRUE(window->isBusy());
+        QTest::keyClick(window->slider(IDC_BRIGHTNESS_SLIDER), Qt::Key_Right);
+        EXPECT_EQ(image.lighting().brightness, brightness);
+    }
+    WaitForTransfer(finished);
+    QTest::keyClick(window->slider(IDC_BRIGHTNESS_SLIDER), Qt::Key_Right);
+    EXPECT_EQ(image.lighting().brightness, brightness + 1);
+}
+
+TEST_F(MainWindowTest, QuittingDuringATransferEndsTheProgramAfterItsCompletion) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    session->configuration().image.setKeyResponse(8);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    QSignalSpy ending(window.get(), &CVelmoraDlg::programEnding);
+    const auto record = data / "history" / "keyboard.bin";
+    const auto recordedBefore = std::filesystem::last_write_time(record);
+    {
+        const auto held = session->link().LockForSequence();
+        ASSERT_TRUE(held);
+        window->ClickAt(950, 620);  // 保存
+        ASSERT_TRUE(window->isBusy());
+        EXPECT_FALSE(window->close());
+        EXPECT_TRUE(ending.isEmpty());
+        bool said = false;
+        for (const CanvasCall& call : Paint()) {
+            said = said || (call.kind == CanvasCall::Kind::Label &&
+                            call.text == QStringLiteral(u"正在等待与键盘的传输结束，然后退出……"));
+        }
+        EXPECT_TRUE(said);
+    }
+    WaitForTransfer(finished);
+    EXPECT_EQ(ending.size(), 1);
+    EXPECT_EQ(keyboard.flash().keyResponse, 8);
+    // The completion ran: what the keyboard now holds is recorded.
+    EXPECT_NE(std::filesystem::last_write_time(record), recordedBefore);
+}
+
 TEST_F(MainWindowTest, AKeyClickRunsTheStepsAroundTheDialog) {
     UseVer("Ver: 1.1    ");
     Start();
@@ -435,6 +489,31 @@ TEST_F(MainWindowTest, SaveAndFactoryResetRunOffTheWindowThreadAndReportFailure)
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_TRUE(asked[2].starts_with("保存: 设置未能写入键盘。"));
+}
+
+TEST_F(MainWindowTest, ClosingTheProfileManagerTakesOverOnlyAProfileItLoaded) {
+    Start();
+    const auto keymap = data / "keymap.bin";
+    const auto changedAt = [&] { return std::filesystem::last_write_time(keymap); };
+    const auto before = changedAt();
+    // A timer started after the window's own follow-up fires after it.
+    const auto processFollowUps = [&] {
+        bool passed = false;
+        QTimer::singleShot(500, [&] { passed = true; });
+        while (!passed) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    };
+
+    window->ClickAt(50, 620);  // 配置, closed without loading anything
+    processFollowUps();
+    EXPECT_EQ(dialogs.profileManagers, 1);
+    EXPECT_EQ(changedAt(), before);
+
+    dialogs.profileLoaded = true;
+    window->ClickAt(50, 620);
+    processFollowUps();
+    EXPECT_NE(changedAt(), before) << "a loaded profile is taken over into keymap.bin";
 }
 
 TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotTheMacros) {
@@ -643,6 +722,35 @@ TEST_F(MainWindowTest, ARemovalClosesTheKeyboardAndAnArrivalReadsItAgain) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(finished.isEmpty());
     EXPECT_FALSE(window->isBusy());
+}
+
+TEST_F(MainWindowTest, ARemovalDuringAReconnectIsNoReconnection) {
+    UseVer("Ver: 1.1    ");
+    Start();
+    emit deviceWatch.removed();
+    ASSERT_FALSE(session->link().IsOpen());
+    const int brightness = session->configuration().image.lighting().brightness;
+    auto flash = keyboard.flash();
+    flash.ledBrightness = 44;
+    keyboard.setFlash(flash);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    {
+        // The reconnect's read waits while this holds the keyboard; the removal comes meanwhile.
+        const auto held = session->link().LockForSequence();
+        ASSERT_TRUE(held);
+        emit deviceWatch.arrived();
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->isBusy() && waited.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        ASSERT_TRUE(window->isBusy());
+        emit deviceWatch.removed();
+    }
+    WaitForTransfer(finished);
+    EXPECT_FALSE(session->link().IsOpen());
+    EXPECT_EQ(session->configuration().image.lighting().brightness, brightness);
+    EXPECT_EQ(keyMonitor.starts, 1) << "no reconnection was followed up";
 }
 
 TEST_F(MainWindowTest, ARemovalDuringASaveClosesTheKeyboardWhenTheSaveEnds) {

@@ -11,13 +11,17 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/AppSession.h"
+#include "common/DataFolderLock.h"
 #include "keys/Configuration.h"
 #include "keys/KeyMapEntry.h"
 #include "keys/KeySlotTable.h"
 #include "keys/KeymapFile.h"
 #include "macros/MacroFile.h"
 #include "macros/MacroNames.h"
+#include "sim/KeyboardFlash.h"
 #include "support/CliRunner.h"
 #include "support/TempFolder.h"
 #include "support/TracedKeyboard.h"
@@ -130,6 +134,107 @@ TEST(ConcurrentWritersTest, TwoCommandsAtOnceLoseNoChange) {
                 << "macro block " << n << " is empty";
         }
     }
+}
+
+TEST(ConcurrentWritersTest, EightWritesAtOnceAllEndOnTheKeyboard) {
+    testing::TempFolder folder;
+    ASSERT_EQ(testing::RunCliInFolder(folder.path(), {"read"}).status, 0);
+    std::vector<testing::CliOutcome> outcomes(8);
+    std::vector<std::thread> writers;
+    for (std::size_t n = 0; n < outcomes.size(); ++n) {
+        writers.emplace_back([&, n] {
+            outcomes[n] = testing::RunCliInFolder(
+                folder.path(), {"assign", "F" + std::to_string(n + 1), "key", "Z", "--write"});
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    for (const auto& outcome : outcomes) {
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+    }
+    // keymap.bin holds every change, and the keyboard holds keymap.bin.
+    const auto keys = testing::RunCliInFolder(folder.path(), {"keys"}).out;
+    for (std::size_t n = 1; n <= outcomes.size(); ++n) {
+        EXPECT_NE(KeyLineOf(keys, "F" + std::to_string(n)).find("key Z"), std::string::npos) << keys;
+    }
+    const auto status = testing::RunCliInFolder(folder.path(), {"status"});
+    EXPECT_EQ(status.status, 0) << status.out << status.err;
+}
+
+TEST(ConcurrentWritersTest, ACommandThatCannotHaveTheKeyboardNamesTheProgramThatHasIt) {
+    testing::TempFolder folder;
+    ASSERT_EQ(testing::RunCliInFolder(folder.path(), {"read"}).status, 0);
+    VirtualKeyboardOptions options = testing::TracedKeyboard::QuickOptions();
+    options.stateFile = folder / "kb.state";
+    VirtualKeyboard keyboard(options);
+    KeyboardLink holder(keyboard, nullptr);
+    ASSERT_TRUE(holder.Connect());
+    const auto held = holder.LockForSequence();
+    ASSERT_TRUE(held);
+    const auto before = LoadFlashFile(folder / "kb.state");
+    ASSERT_TRUE(before);
+
+    CliEnvironment environment = testing::TestCliEnvironment();
+    environment.keyboardPatience = std::chrono::milliseconds(0);
+    int busy = 0;
+    environment.keyboardBusy = [&] { ++busy; };
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"info"}, {"read"}, {"write"}, {"assign", "F2", "key", "Z", "--write"}, {"reset"}}) {
+        SCOPED_TRACE(command[0]);
+        busy = 0;
+        const auto outcome = testing::RunCliWith(environment, testing::InFolder(folder.path(), command));
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(busy, 1);
+        const auto lines = testing::Lines(outcome.err);
+        ASSERT_FALSE(lines.empty());
+        const std::string pid = "(pid " + std::to_string(::getpid()) + ")";
+        EXPECT_EQ(lines.back().find("solvane-cli: another program is using the keyboard: "), 0u) << outcome.err;
+        EXPECT_NE(lines.back().find(pid), std::string::npos) << outcome.err;
+        const auto after = LoadFlashFile(folder / "kb.state");
+        ASSERT_TRUE(after);
+        EXPECT_TRUE(after.value() == before.value());
+    }
+}
+
+TEST(ConcurrentWritersTest, CommandsThatOnlyLookCreateNoFile) {
+    testing::TempFolder folder;
+    ASSERT_EQ(testing::RunCliInFolder(folder.path(), {"read"}).status, 0);
+    std::filesystem::remove(folder / "MacroDefine.bin");
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"macro", "list"}, {"keys"}, {"profile", "list"}}) {
+        SCOPED_TRACE(command[0]);
+        EXPECT_EQ(testing::RunCliInFolder(folder.path(), command).status, 0);
+        EXPECT_FALSE(std::filesystem::exists(folder / "MacroDefine.bin"));
+    }
+}
+
+TEST(ConcurrentWritersTest, RestoreTouchesNeitherTheKeyboardNorTheHistoryBeforeItHasTheFolder) {
+    testing::TempFolder folder;
+    ASSERT_EQ(testing::RunCliInFolder(folder.path(), {"read"}).status, 0);
+    ASSERT_EQ(testing::RunCliInFolder(folder.path(), {"assign", "F1", "key", "B", "--write"}).status, 0);
+    const auto history = testing::RunCliInFolder(folder.path(), {"history"}).out;
+    const auto flash = LoadFlashFile(folder / "kb.state");
+    ASSERT_TRUE(flash);
+
+    auto acquired = DataFolderLock::Acquire(folder.path());
+    ASSERT_TRUE(acquired);
+    std::optional<DataFolderLock> lock(std::move(acquired.value()));
+    SecondWriter restore;
+    testing::CliOutcome outcome;
+    CliEnvironment environment = testing::TestCliEnvironment();
+    environment.folderBusy = restore.WaitingHook();
+    restore.StartAndAwait([&, environment] {
+        outcome = testing::RunCliWith(environment, testing::InFolder(folder.path(), {"restore", "1"}));
+    });
+    const auto waitingFlash = LoadFlashFile(folder / "kb.state");
+    ASSERT_TRUE(waitingFlash);
+    EXPECT_TRUE(waitingFlash.value() == flash.value());
+    EXPECT_EQ(testing::RunCliInFolder(folder.path(), {"history"}).out, history);
+    lock.reset();
+    restore.Join();
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(testing::RunCliInFolder(folder.path(), {"history"}).out, history);
 }
 
 // The window's own steps (AppSession) on a data folder that solvane-cli changes too.

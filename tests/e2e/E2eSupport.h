@@ -7,28 +7,46 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "support/DesktopSession.h"
 #include "support/TempFolder.h"
 
 namespace solvane::testing {
 
+// The data folder's record of what the keyboard held when it was last read or written.
+inline std::filesystem::path KeyboardRecord(const std::filesystem::path& folder) {
+    return folder / "data" / "history" / "keyboard.bin";
+}
+
+// When `file` was last replaced; none while it is missing.
+inline std::optional<std::filesystem::file_time_type> ChangedAt(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    return error ? std::nullopt : std::optional(time);
+}
+
 // Starts the program on the virtual keyboard with its flash in `folder`/kb.state and its files
-// in `folder`/data, and waits until its window is up and the keyboard has been read (the
-// read-back writes keymap.bin). `window` is the main window's top-left corner.
+// in `folder`/data, and waits until its window is up and the keyboard has been read: the end of
+// the read-back records what the keyboard holds, after which the window takes input.
+// `window` is the main window's top-left corner.
 inline ::testing::AssertionResult StartOnVirtualKeyboard(DesktopSession& desktop,
                                                          const std::filesystem::path& folder, QPoint& window) {
+    const auto recordedBefore = ChangedAt(KeyboardRecord(folder));
     desktop.StartProgram(QStringLiteral(SOLVANE_EXECUTABLE),
                          {QStringLiteral("--simulate=") + QString::fromStdString((folder / "kb.state").string()),
                           QStringLiteral("--data-dir"), QString::fromStdString((folder / "data").string())});
     if (!desktop.FindWindow(QStringLiteral("Solvane"), window)) {
         return ::testing::AssertionFailure() << "no window: " << desktop.Describe();
     }
-    if (!DesktopSession::WaitFor([&] { return std::filesystem::exists(folder / "data" / "keymap.bin"); },
-                                 10000)) {
-        return ::testing::AssertionFailure() << "the keyboard was not read";
+    if (!DesktopSession::WaitFor(
+            [&] {
+                const auto recorded = ChangedAt(KeyboardRecord(folder));
+                return recorded && recorded != recordedBefore;
+            },
+            30000)) {
+        return ::testing::AssertionFailure() << "the keyboard was not read: " << desktop.Describe();
     }
-    QThread::msleep(500);
     return ::testing::AssertionSuccess();
 }
 

@@ -77,13 +77,16 @@ TEST(EnglishE2eTest, EveryWindowShowsItsEnglishTexts) {
     EXPECT_FALSE(ShowsText(shot("main"), window + QPoint(934, 612), QStringLiteral(u"保存"), button));
 
     // The About box, from the context menu of the window's empty part below the keyboard.
+    const QImage beforeMenu = shot("before-menu");
     desktop.Click(window + QPoint(570, 540), 3);
+    ASSERT_TRUE(desktop.WaitForChange(beforeMenu, window + QPoint(570 + 70, 540 + 56), folder / "menu.png"));
     desktop.Click(window + QPoint(570 + 70, 540 + 56));  // "About Velmora...", after undo and the full write
     QPoint box;
     ASSERT_TRUE(desktop.FindWindow(QStringLiteral("About Velmora"), box)) << desktop.Describe();
     shot("about");
     desktop.MoveTo(box + QPoint(20, 20));
     desktop.Type(QStringLiteral("Escape"));
+    ASSERT_TRUE(desktop.WaitForWindowGone(QStringLiteral("About Velmora")));
 
     // A change the keyboard does not have yet (the lighting's speed), then the close button: the
     // question on the way out, which Escape leaves for the window again.
@@ -94,6 +97,7 @@ TEST(EnglishE2eTest, EveryWindowShowsItsEnglishTexts) {
     shot("quit-question");
     desktop.MoveTo(box + QPoint(20, 20));
     desktop.Type(QStringLiteral("Escape"));
+    ASSERT_TRUE(desktop.WaitForWindowGone(QStringLiteral("Quit")));
     desktop.Click(window + QPoint(120, 119));  // and closes again
     ASSERT_TRUE(desktop.FindWindow(QStringLiteral("Solvane"), box)) << "the program went on";
 
@@ -104,6 +108,7 @@ TEST(EnglishE2eTest, EveryWindowShowsItsEnglishTexts) {
     EXPECT_TRUE(ShowsText(shot("key-assignment"), dialog + QPoint(2, 2), QStringLiteral("Current key: Esc"),
                           LabelStyle::KeyAssignment()));
     desktop.Click(dialog + QPoint(230, 257));  // Cancel
+    ASSERT_TRUE(desktop.WaitForWindowGone(QStringLiteral("Current key: Esc ")));
 
     // The macro manager.
     desktop.Click(window + QPoint(100, 158));
@@ -111,6 +116,7 @@ TEST(EnglishE2eTest, EveryWindowShowsItsEnglishTexts) {
     EXPECT_TRUE(ShowsText(shot("macro-manager"), dialog + QPoint(16, 9), QStringLiteral("Macro Manager"),
                           LabelStyle::MacroManager(18)));
     desktop.Click(dialog + QPoint(370, 410));  // Cancel
+    ASSERT_TRUE(desktop.WaitForWindowGone(QStringLiteral("Macro Manager")));
 
     // The profile manager.
     desktop.Click(window + QPoint(50, 618));

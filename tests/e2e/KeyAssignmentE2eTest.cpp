@@ -43,6 +43,7 @@ TEST_F(KeyAssignmentE2eTest, EscSendsAOnceSavedToTheKeyboard) {
     desktop->MoveTo(dialog + QPoint(160, 200));
     desktop->Type(QStringLiteral("a"));
     desktop->Click(dialog + QPoint(284, 257));
+    ASSERT_TRUE(desktop->WaitForWindowGone(QStringLiteral("当前按键：Esc.*")));
 
     desktop->Click(window + QPoint(950, 620));
     EXPECT_TRUE(testing::DesktopSession::WaitFor(

@@ -23,9 +23,7 @@ TEST_F(MacroManagerE2eTest, ARecordedMacroReachesTheKeyboardOnSave) {
     desktop->Click(dialog + QPoint(320, 110));  // 停止录制
     desktop->Screenshot(folder / "recorded.png");
     desktop->Click(dialog + QPoint(300, 410));  // 确定
-
-    ASSERT_TRUE(testing::DesktopSession::WaitFor(
-        [&] { return std::filesystem::exists(folder / "data" / "MacroDefine.bin"); }, 5000));
+    ASSERT_TRUE(desktop->WaitForWindowGone(QStringLiteral("宏管理器")));
     desktop->Click(window + QPoint(950, 620));  // 保存
     const std::vector<std::uint8_t> expected{0x00, 0x01, 0x01, 0x04, 0x81, 0x04, 0x01, 0x05, 0x81, 0x05, 0x00};
     std::vector<std::uint8_t> block;

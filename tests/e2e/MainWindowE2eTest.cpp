@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-
 #include "E2eSupport.h"
 #include "sim/KeyboardFlash.h"
 #include "support/DesktopSession.h"
@@ -30,7 +28,9 @@ TEST_F(MainWindowE2eTest, HoverSectionsEffectSaveDragAndClose) {
     desktop->Click(window + QPoint(60, 162));
     desktop->Click(window + QPoint(60, 173 + 20 * 4 + 10));
     desktop->Click(window + QPoint(100, 118));
-    // Save sends it to the keyboard.
+    // Save sends it to the keyboard; the window takes input again once the save has ended and
+    // recorded what the keyboard now holds.
+    const auto recordedBefore = testing::ChangedAt(testing::KeyboardRecord(folder.path()));
     desktop->Click(window + QPoint(950, 620));
     ASSERT_TRUE(testing::DesktopSession::WaitFor(
         [&] {
@@ -38,27 +38,13 @@ TEST_F(MainWindowE2eTest, HoverSectionsEffectSaveDragAndClose) {
             return flash && flash->ledEffect == 0x05;
         },
         15000));
-    // The save goes on with the key map and the macro blocks; the window takes input again when
-    // the keyboard's state has stopped changing.
-    auto lastChange = std::filesystem::last_write_time(state);
-    QElapsedTimer quiet;
-    quiet.start();
     ASSERT_TRUE(testing::DesktopSession::WaitFor(
-        [&] {
-            const auto now = std::filesystem::last_write_time(state);
-            if (now != lastChange) {
-                lastChange = now;
-                quiet.restart();
-            }
-            return quiet.elapsed() > 800;
-        },
-        15000));
+        [&] { return testing::ChangedAt(testing::KeyboardRecord(folder.path())) != recordedBefore; }, 30000));
 
     // Dragging the empty background moves the window.
     desktop->Drag(window + QPoint(640, 40), window + QPoint(700, 90));
-    QPoint moved;
-    ASSERT_TRUE(desktop->WindowPosition(moved));
-    EXPECT_EQ(moved, window + QPoint(60, 50));
+    const QPoint moved = window + QPoint(60, 50);
+    ASSERT_TRUE(desktop->WaitForWindowAt(moved)) << desktop->Describe();
 
     // The close button ends the program.
     desktop->Click(moved + QPoint(985, 12));

@@ -145,6 +145,8 @@ public:
         std::copy(answer->in.begin(), answer->in.end(), report.begin() + 1);
         return Status::Ok();
     }
+    // Input is only ever asked for, one report at a time, so none waits unread.
+    Result<std::size_t> DiscardInput(HidHandle) override { return std::size_t{0}; }
 
 private:
     static Status Outcome(bool taken) { return taken ? Status::Ok() : Status{ErrorCode::Disconnected, "stalled"}; }

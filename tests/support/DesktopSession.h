@@ -181,28 +181,55 @@ public:
         return true;
     }
 
+    // The input below reaches the server before each call returns and the program takes it in
+    // that order; a test waits for what it needs to see (a window, a pixel, a file) itself.
     void MoveTo(QPoint p) {
         Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-        Settle();
     }
     // Button 1 is the left one, 3 the right one.
     void Click(QPoint p, int button = 1) {
         MoveTo(p);
         Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::number(button)});
-        Settle();
     }
     void Drag(QPoint from, QPoint to) {
         MoveTo(from);
         Run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
-        Settle();
         MoveTo((from + to) / 2);
         MoveTo(to);
         Run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
-        Settle();
     }
     void Type(const QString& keys) {
         Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80"), keys});
-        Settle();
+    }
+
+    // Until no window whose name matches `title` is mapped: a modal dialog that is still up
+    // would swallow the next click on the window below it.
+    bool WaitForWindowGone(const QString& title, int timeoutMs = 20000) {
+        return WaitFor([&] {
+            QString id;
+            Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), QStringLiteral("^%1$").arg(title)},
+                &id);
+            return id.trimmed().isEmpty();
+        }, timeoutMs);
+    }
+
+    // Until the window FindWindow found has its top-left corner at `expected`.
+    bool WaitForWindowAt(QPoint expected, int timeoutMs = 20000) {
+        return WaitFor([&] {
+            QPoint now;
+            return WindowPosition(now) && now == expected;
+        }, timeoutMs);
+    }
+
+    // Until the pixel at `p` differs from `before`'s: the program drew what the last input asked
+    // for (a menu opened, a section changed).
+    bool WaitForChange(const QImage& before, QPoint p, const std::filesystem::path& file, int timeoutMs = 20000) {
+        const QColor was = before.pixelColor(p);
+        return WaitFor([&] {
+            const QImage now = Screenshot(file);
+            return !now.isNull() && now.pixelColor(p) != was;
+        }, timeoutMs);
     }
 
     QImage Screenshot(const std::filesystem::path& file) {
@@ -224,8 +251,6 @@ public:
     }
 
 private:
-    static void Settle() { QThread::msleep(250); }
-
     QString m_display;
     QMap<QString, QString> m_language;
     QTemporaryDir m_runtime;

@@ -24,12 +24,16 @@ public:
         ++macroManagers;
         return false;
     }
-    void RunProfileManager(QWidget*, const QRect&) override { ++profileManagers; }
+    bool RunProfileManager(QWidget*, const QRect&) override {
+        ++profileManagers;
+        return profileLoaded;
+    }
 
     std::optional<AssignmentDraft> keyAnswer;
     int keyDialogs = 0;
     int macroManagers = 0;
     int profileManagers = 0;
+    bool profileLoaded = false;  // what RunProfileManager says
 };
 
 // A key monitor whose presses the test emits (keyPressed); counts how often it was started.
