@@ -1130,57 +1130,6 @@ then unplug and replug the keyboard.</translation>
     </message>
 </context>
 <context>
-    <name>solvane::KeyAction</name>
-    <message>
-        <source>默认：%1</source>
-        <translation>Default: %1</translation>
-    </message>
-    <message>
-        <source>发送 %1</source>
-        <translation>Sends %1</translation>
-    </message>
-    <message>
-        <source>发送组合键 %1</source>
-        <translation>Sends the combination %1</translation>
-    </message>
-    <message>
-        <source>播放宏 %1</source>
-        <translation>Plays the macro %1</translation>
-    </message>
-    <message>
-        <source>播放的宏已不存在</source>
-        <translation>Plays a macro that no longer exists</translation>
-    </message>
-    <message>
-        <source>功能：%1</source>
-        <translation>Function: %1</translation>
-    </message>
-    <message>
-        <source>播放声音 %1</source>
-        <translation>Plays the sound %1</translation>
-    </message>
-    <message>
-        <source>运行程序 %1</source>
-        <translation>Starts the program %1</translation>
-    </message>
-    <message>
-        <source>打开文件 %1</source>
-        <translation>Opens the file %1</translation>
-    </message>
-    <message>
-        <source>打开文件夹 %1</source>
-        <translation>Opens the folder %1</translation>
-    </message>
-    <message>
-        <source>已禁用</source>
-        <translation>Disabled</translation>
-    </message>
-    <message>
-        <source>未知的设置</source>
-        <translation>Unknown setting</translation>
-    </message>
-</context>
-<context>
     <name>solvane::KeyDescription</name>
     <message>
         <source>%1，发送 %2</source>

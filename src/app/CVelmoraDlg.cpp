@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "app/CNoKeyboardDlg.h"
-#include "app/KeyActionTranslation.h"
+#include "app/KeyDescriptionText.h"
 #include "app/MainWindowText.h"
 #include "app/ProfileActivation.h"
 #include "app/ProgramIcon.h"
@@ -649,7 +649,7 @@ bool CVelmoraDlg::event(QEvent* event) {
         }
         const std::uint8_t slot = HitTestKey(help->pos().x(), help->pos().y());
         if (slot != kNoSlot) {
-            QToolTip::showText(help->globalPos(), KeyTooltip(m_session.configuration(), m_session.macros(), slot), this);
+            QToolTip::showText(help->globalPos(), KeyDescriptionText(m_session.configuration(), m_session.macros(), slot), this);
         } else {
             QToolTip::hideText();
             event->ignore();

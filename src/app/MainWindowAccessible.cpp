@@ -7,6 +7,7 @@
 #include <QToolTip>
 
 #include "app/CVelmoraDlg.h"
+#include "app/KeyDescriptionText.h"
 #include "app/MainWindowText.h"
 #include "controls/CBitSlider.h"
 #include "keys/KeyDescription.h"
@@ -96,19 +97,8 @@ std::vector<AccessiblePart> CVelmoraDlg::Parts() const {
             case PartRole::Key: {
                 state.selectable = true;
                 state.selected = part.selected;
-                const KeyDescription key =
-                    DescribeKey(m_session.configuration(), m_session.macros(), static_cast<std::size_t>(part.id.index));
-                QString detail = QString::fromStdString(key.detail);
-                if (key.detailContext != nullptr) {
-                    detail = Translated(key.detailContext, key.detail);
-                }
-                QString said = Translated(kKeyDescriptionContext, key.pattern)
-                                   .replace(QStringLiteral("%1"), QString::fromStdString(key.label))
-                                   .replace(QStringLiteral("%2"), detail);
-                if (key.changed) {
-                    said = Translated(kKeyDescriptionContext, kChangedKeyNote).arg(said);
-                }
-                accessible.description = said;
+                accessible.description = KeyDescriptionText(m_session.configuration(), m_session.macros(),
+                                                            static_cast<std::size_t>(part.id.index));
                 break;
             }
             case PartRole::Button:

@@ -16,7 +16,7 @@
 
 #include "app/CNoKeyboardDlg.h"
 #include "app/CVelmoraDlg.h"
-#include "app/KeyActionTranslation.h"
+#include "app/KeyDescriptionText.h"
 #include "keys/FunctionCodeTable.h"
 #include "controls/FocusFrame.h"
 #include "app/MainWindowLayout.h"
@@ -325,23 +325,23 @@ TEST_F(MainWindowTest, MarksAndHoverComeFromTheHighlightedPictureAtTheKeysRectan
     EXPECT_EQ(outline[0].left, 730);
 }
 
-// Each key's tooltip names the key and says what it does now.
+// Each key's tooltip names the key and says what it does now, as a screen reader hears it.
 TEST_F(MainWindowTest, EveryKeysTooltipSaysWhatItDoesNow) {
     UseVer("Ver: 1.1    ");
     Start();
     Configuration& configuration = session->configuration();
-    auto tip = [&](std::size_t slot) { return KeyTooltip(configuration, session->macros(), slot).toStdString(); };
-    EXPECT_EQ(tip(0), "Esc\n默认：Esc");
+    auto tip = [&](std::size_t slot) { return KeyDescriptionText(configuration, session->macros(), slot).toStdString(); };
+    EXPECT_EQ(tip(0), "Esc，发送 Esc");
     ClickEscAndAssignA();
-    EXPECT_EQ(tip(0), "Esc\n发送 A");
+    EXPECT_EQ(tip(0), "Esc，发送 A（已更改）");
     configuration.records[1].kind = KIND_FUNCTION;
     SetEntryCode(configuration.records[1], FunctionCodeTable[12].entry);
-    EXPECT_EQ(tip(1), "F1\n功能：复制");
+    EXPECT_EQ(tip(1), "F1，功能：复制");
     configuration.records[2].kind = KIND_LAUNCH_PROGRAM;
     ASSERT_TRUE(SetRecordPath(configuration.records[2], u"/usr/bin/xterm"));
-    EXPECT_EQ(tip(2), "F2\n运行程序 /usr/bin/xterm");
+    EXPECT_EQ(tip(2), "F2，启动 /usr/bin/xterm");
     SetKeyEnabled(configuration.image, 3, false);
-    EXPECT_EQ(tip(3), "F3\n已禁用");
+    EXPECT_EQ(tip(3), "F3，已禁用");
 }
 
 // A profile load replaces the image before the window takes it over; a repaint in between must
