@@ -672,33 +672,50 @@ struct MemberNames {
             ++levels.back().items;
         }
     }
-    void Take(json::parse_event_t event, const json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                ItemBegins();
-                levels.push_back({event == json::parse_event_t::array_start, 0, {}, {}});
-                break;
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                if (!levels.empty()) {
-                    levels.pop_back();
-                }
-                break;
-            case json::parse_event_t::key:
-                if (!levels.empty()) {
-                    Level& object = levels.back();
-                    object.member = parsed.get<std::string>();
-                    if (!object.seen.insert(object.member).second && !twice) {
-                        twice = Where();
-                    }
-                }
-                break;
-            case json::parse_event_t::value:
-                ItemBegins();
-                break;
-        }
+    void Begin(bool isArray) {
+        ItemBegins();
+        levels.push_back({isArray, 0, {}, {}});
     }
+    bool End() {
+        if (!levels.empty()) {
+            levels.pop_back();
+        }
+        return true;
+    }
+    bool Value() {
+        ItemBegins();
+        return true;
+    }
+
+    // The parser's events (a SAX handler: the document itself is parsed apart).
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(json::number_integer_t) { return Value(); }
+    bool number_unsigned(json::number_unsigned_t) { return Value(); }
+    bool number_float(json::number_float_t, const json::string_t&) { return Value(); }
+    bool string(json::string_t&) { return Value(); }
+    bool binary(json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) {
+        Begin(false);
+        return true;
+    }
+    bool start_array(std::size_t) {
+        Begin(true);
+        return true;
+    }
+    bool end_object() { return End(); }
+    bool end_array() { return End(); }
+    bool key(json::string_t& name) {
+        if (!levels.empty()) {
+            Level& object = levels.back();
+            object.member = name;
+            if (!object.seen.insert(object.member).second && !twice) {
+                twice = Where();
+            }
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 };
 
 // Nesting depth of a JSON text, strings aside; stops counting once past `most`.
@@ -838,11 +855,9 @@ Result<json> ParseConfigurationText(std::string_view text) {
                       "nested deeper than any configuration (" + std::to_string(kMaxDepth) + " levels)"};
     }
     try {
+        json document = json::parse(text);
         MemberNames names;
-        json document = json::parse(text, [&names](int, json::parse_event_t event, json& parsed) {
-            names.Take(event, parsed);
-            return true;
-        });
+        json::sax_parse(text, &names);
         if (names.twice) {
             return Status{ErrorCode::InvalidArgument, *names.twice + ": given twice; a field is given once"};
         }
