@@ -62,6 +62,15 @@ Status ReadJudged(DeviceImage& image, Read read) {
     return status;
 }
 
+// One macro block and the pause the full write makes after each.
+Status WriteMacroBlock(KeyboardLink& link, const DeviceImage& image, std::size_t block) {
+    Status status = SetMacroBlock(link, image, block);
+    if (status) {
+        link.Pause(pause_ms::kWriteAllAfterMacroBlock);
+    }
+    return status;
+}
+
 }  // namespace
 
 Status ReadBackWorker(KeyboardLink& link, DeviceImage& image, FirmwareVersion& firmware) {
@@ -181,10 +190,9 @@ Status WriteAll(KeyboardLink& link, DeviceImage& image) {
         [&]() -> Status {
             link.Pause(pause_ms::kWriteAllAfterKeyEnable);
             for (std::size_t n = 0; n < image::kMacroBlockCount; ++n) {
-                if (auto status = SetMacroBlock(link, image, n); !status) {
+                if (auto status = WriteMacroBlock(link, image, n); !status) {
                     return status;
                 }
-                link.Pause(pause_ms::kWriteAllAfterMacroBlock);
             }
             return Status::Ok();
         },
@@ -222,12 +230,7 @@ Status WriteSections(KeyboardLink& link, DeviceImage& image, std::span<const Ima
                     link.Pause(pause_ms::kWriteAllAfterKeyEnable);
                 }
                 break;
-            case ImageSection::MacroBlock:
-                status = SetMacroBlock(link, image, section.block);
-                if (status) {
-                    link.Pause(pause_ms::kWriteAllAfterMacroBlock);
-                }
-                break;
+            case ImageSection::MacroBlock: status = WriteMacroBlock(link, image, section.block); break;
         }
         if (!status) {
             return status;

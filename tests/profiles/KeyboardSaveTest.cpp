@@ -13,22 +13,7 @@
 namespace solvane {
 namespace {
 
-// The trace with data reports reduced to their direction, so a sequence reads as its commands.
-std::vector<std::string> Outline(const std::vector<std::string>& log) {
-    std::vector<std::string> outline;
-    for (const auto& line : log) {
-        if (line.starts_with("write ")) {
-            outline.push_back("write");
-        } else if (line.starts_with("read ")) {
-            outline.push_back("read");
-        } else if (line.starts_with("get ")) {
-            outline.push_back("get");
-        } else {
-            outline.push_back(line);
-        }
-    }
-    return outline;
-}
+using testing::Outline;
 
 using Lines = std::vector<std::string>;
 

@@ -10,6 +10,23 @@
 
 namespace solvane::testing {
 
+// The trace with data reports reduced to their direction, so a sequence reads as its commands.
+inline std::vector<std::string> Outline(const std::vector<std::string>& log) {
+    std::vector<std::string> outline;
+    for (const auto& line : log) {
+        if (line.starts_with("write ")) {
+            outline.push_back("write");
+        } else if (line.starts_with("read ")) {
+            outline.push_back("read");
+        } else if (line.starts_with("get ")) {
+            outline.push_back("get");
+        } else {
+            outline.push_back(line);
+        }
+    }
+    return outline;
+}
+
 // A virtual keyboard behind a tracing transport, and a link whose pauses are recorded instead
 // of slept. `log` holds every operation in the format of solvane-cli --trace.
 struct TracedKeyboard {
