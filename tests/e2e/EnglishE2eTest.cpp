@@ -105,24 +105,37 @@ TEST(EnglishE2eTest, EveryWindowShowsItsEnglishTexts) {
     desktop.Click(window + QPoint(302 + 12, 212 + 12));
     QPoint dialog;
     ASSERT_TRUE(desktop.FindWindow(QStringLiteral("Current key: Esc "), dialog)) << desktop.Describe();
-    EXPECT_TRUE(ShowsText(shot("key-assignment"), dialog + QPoint(2, 2), QStringLiteral("Current key: Esc"),
-                          LabelStyle::KeyAssignment()));
+    // The window is mapped before its first paint: wait for the title to be drawn.
+    EXPECT_TRUE(testing::DesktopSession::WaitFor(
+        [&] {
+            return ShowsText(shot("key-assignment"), dialog + QPoint(2, 2), QStringLiteral("Current key: Esc"),
+                             LabelStyle::KeyAssignment());
+        },
+        10000));
     desktop.Click(dialog + QPoint(230, 257));  // Cancel
     ASSERT_TRUE(desktop.WaitForWindowGone(QStringLiteral("Current key: Esc ")));
 
     // The macro manager.
     desktop.Click(window + QPoint(100, 158));
     ASSERT_TRUE(desktop.FindWindow(QStringLiteral("Macro Manager"), dialog)) << desktop.Describe();
-    EXPECT_TRUE(ShowsText(shot("macro-manager"), dialog + QPoint(16, 9), QStringLiteral("Macro Manager"),
-                          LabelStyle::MacroManager(18)));
+    EXPECT_TRUE(testing::DesktopSession::WaitFor(
+        [&] {
+            return ShowsText(shot("macro-manager"), dialog + QPoint(16, 9), QStringLiteral("Macro Manager"),
+                             LabelStyle::MacroManager(18));
+        },
+        10000));
     desktop.Click(dialog + QPoint(370, 410));  // Cancel
     ASSERT_TRUE(desktop.WaitForWindowGone(QStringLiteral("Macro Manager")));
 
     // The profile manager.
     desktop.Click(window + QPoint(50, 618));
     ASSERT_TRUE(desktop.FindWindow(QStringLiteral("Profile Manager"), dialog)) << desktop.Describe();
-    EXPECT_TRUE(ShowsText(shot("profile-manager"), dialog + QPoint(10, 10), QStringLiteral("Profiles"),
-                          LabelStyle::ProfileManager()));
+    EXPECT_TRUE(testing::DesktopSession::WaitFor(
+        [&] {
+            return ShowsText(shot("profile-manager"), dialog + QPoint(10, 10), QStringLiteral("Profiles"),
+                             LabelStyle::ProfileManager());
+        },
+        10000));
 }
 
 }  // namespace
