@@ -105,21 +105,15 @@ KeyDescription DescribeKey(const Configuration& configuration, const MacroStore&
             }
             break;
         case KIND_PLAY_SOUND:
-            description.pattern = kPlaysSound;
-            description.detail = Utf16ToUtf8(RecordPath(record));
-            break;
         case KIND_LAUNCH_PROGRAM:
-            description.pattern = kStartsProgram;
-            description.detail = Utf16ToUtf8(RecordPath(record));
-            break;
         case KIND_OPEN_FILE:
-            description.pattern = kOpensFile;
+        case KIND_OPEN_FOLDER: {
+            // Indexed from KIND_PLAY_SOUND, in the order of the launcher kinds.
+            constexpr std::string_view kLaunchPatterns[] = {kPlaysSound, kStartsProgram, kOpensFile, kOpensFolder};
+            description.pattern = kLaunchPatterns[record.kind - KIND_PLAY_SOUND];
             description.detail = Utf16ToUtf8(RecordPath(record));
             break;
-        case KIND_OPEN_FOLDER:
-            description.pattern = kOpensFolder;
-            description.detail = Utf16ToUtf8(RecordPath(record));
-            break;
+        }
         default:
             description.pattern = kLabelOnly;
             break;

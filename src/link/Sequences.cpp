@@ -163,40 +163,8 @@ Status CheckSendable(const DeviceImage& image) {
 }
 
 Status WriteAll(KeyboardLink& link, DeviceImage& image) {
-    auto lock = link.LockForSequence();
-    if (!lock) {
-        return lock.status();
-    }
-    if (!link.IsOpen()) {
-        return {ErrorCode::NoKeyboard, "no keyboard is connected"};
-    }
-    if (Status holdable = CheckSendable(image); !holdable) {
-        return holdable;
-    }
-    return RunSteps({
-        [&] { return SetLighting(link, image.lighting()); },
-        [&] {
-            auto status = SetGameMode(link, image.gameMode());
-            ApplyWinLockToBitmap(image);
-            return status;
-        },
-        [&] { return SetReportRate(link, image.reportRateStep()); },
-        [&] { return SetKeyResponse(link, image.keyResponse()); },
-        [&] { return SetKeyMap(link, image); },
-        [&] {
-            link.Pause(pause_ms::kWriteAllAfterKeyMap);
-            return SetKeyEnable(link, image);
-        },
-        [&]() -> Status {
-            link.Pause(pause_ms::kWriteAllAfterKeyEnable);
-            for (std::size_t n = 0; n < image::kMacroBlockCount; ++n) {
-                if (auto status = WriteMacroBlock(link, image, n); !status) {
-                    return status;
-                }
-            }
-            return Status::Ok();
-        },
-    });
+    // Every section, in its order and with its pauses: the write of what differs, of everything.
+    return WriteSections(link, image, AllSections());
 }
 
 Status WriteSections(KeyboardLink& link, DeviceImage& image, std::span<const ImageDifference> sections) {
