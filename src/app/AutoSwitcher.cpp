@@ -38,8 +38,36 @@ void AutoSwitcher::ApplicationInFront(const ApplicationIdentity& application) {
         return std::any_of(m_ownNames.begin(), m_ownNames.end(),
                            [&](const std::string& ownName) { return SameApplicationName(name, ownName); });
     });
+    if (!own) {
+        Remember(application);
+    }
     m_schedule.InFront(rules && !own ? ProfileFor(rules.value(), application) : std::nullopt);
     Reconsider();
+}
+
+void AutoSwitcher::Remember(const ApplicationIdentity& application) {
+    m_lastApplication.clear();
+    for (const std::string& name : application.names) {
+        if (!name.empty()) {
+            m_lastApplication.push_back(name);
+        }
+    }
+    if (m_lastApplication.empty()) {
+        return;
+    }
+    // The first name is the one a person knows it by (WM_CLASS instance, app id).
+    const std::string& shown = m_lastApplication.front();
+    std::erase_if(m_seen, [&](const std::string& seen) { return SameApplicationName(seen, shown); });
+    m_seen.insert(m_seen.begin(), shown);
+    // A day of switching between windows stays a short menu.
+    constexpr std::size_t kSeenLimit = 20;
+    if (m_seen.size() > kSeenLimit) {
+        m_seen.resize(kSeenLimit);
+    }
+}
+
+InFrontNow AutoSwitcher::Observed() const {
+    return {m_source, m_lastApplication, m_seen, m_ownNames, m_busReported};
 }
 
 void AutoSwitcher::Reconsider() {
@@ -114,6 +142,7 @@ Status AutoSwitcher::SetActiveApplication(const std::string& application) {
     if (auto valid = CheckApplicationName(application); !valid) {
         return valid;
     }
+    m_busReported = true;
     ApplicationInFront({{application}});
     return Status::Ok();
 }

@@ -12,6 +12,7 @@
 
 #include "app/AutoSwitchSchedule.h"
 #include "app/BusRequests.h"
+#include "profiles/AutoSwitchModel.h"
 #include "profiles/AutoSwitchRules.h"
 
 namespace solvane {
@@ -55,6 +56,10 @@ public:
     // Whether an application in front waits for the clock (its settle time, the hour's budget).
     bool HasPendingSwitch() const { return m_due.isActive(); }
 
+    // What the dialog of automatic switching shows: the source, the last application in front
+    // other than this program, the applications seen in front.
+    InFrontNow Observed() const;
+
     // For the tray: the active profile, then why switching waits, if it does.
     QString StatusText() const;
 
@@ -75,6 +80,7 @@ private:
     // The keyboard holds `profile` (the schedule learns it from the switch or the caller).
     void SetActive(std::string profile);
     void SetWaiting(AutoSwitchSchedule::Verdict verdict);
+    void Remember(const ApplicationIdentity& application);
 
     std::filesystem::path m_dataFolder;
     WindowSide m_window;
@@ -86,6 +92,9 @@ private:
     std::vector<std::string> m_ownNames;
     AutoSwitchSchedule::Verdict m_waiting = AutoSwitchSchedule::Verdict::Nothing;
     bool m_rulesDamaged = false;
+    std::vector<std::string> m_lastApplication;
+    std::vector<std::string> m_seen;
+    bool m_busReported = false;
 };
 
 }  // namespace solvane

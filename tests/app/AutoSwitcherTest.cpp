@@ -80,6 +80,27 @@ TEST_F(AutoSwitcherTest, WithTheProgramsOwnWindowInFrontTheKeyboardKeepsItsProfi
     EXPECT_EQ(switcher.ActiveProfile(), "Game");
 }
 
+TEST_F(AutoSwitcherTest, TheDialogLearnsTheLastApplicationInFrontOtherThanThisProgram) {
+    switcher.setOwnNames({"solvane"});
+    switcher.setSource("x11");
+    EXPECT_TRUE(switcher.Observed().application.empty());
+    switcher.ApplicationInFront({{"barsgame", "Barsgame", "python3"}});
+    switcher.ApplicationInFront({{"", "xterm"}});  // an unnamed instance
+    switcher.ApplicationInFront({{"BARSGAME"}});
+    switcher.ApplicationInFront({{"solvane", "Solvane"}});
+    InFrontNow now = switcher.Observed();
+    EXPECT_EQ(now.source, "x11");
+    EXPECT_EQ(now.application, std::vector<std::string>{"BARSGAME"});
+    EXPECT_EQ(now.seen, (std::vector<std::string>{"BARSGAME", "xterm"}));
+    EXPECT_EQ(now.ownNames, std::vector<std::string>{"solvane"});
+    EXPECT_FALSE(now.busReported);
+    // Only a desktop script's call tells that one is there.
+    ASSERT_TRUE(switcher.SetActiveApplication("org.example.Editor"));
+    now = switcher.Observed();
+    EXPECT_TRUE(now.busReported);
+    EXPECT_EQ(now.application, std::vector<std::string>{"org.example.Editor"});
+}
+
 TEST_F(AutoSwitcherTest, UnsavedChangesHoldTheSwitchAndTheTraySaysWhy) {
     unsaved = true;
     switcher.ApplicationInFront({{"barsgame"}});
