@@ -86,6 +86,129 @@ Double-click a name to rename it</translation>
     </message>
 </context>
 <context>
+    <name>solvane::CAutoSwitchDlg</name>
+    <message>
+        <source>自动切换</source>
+        <translation>Automatic Switching</translation>
+    </message>
+    <message>
+        <source>自动切换…</source>
+        <translation>Automatic switching…</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>按前台程序自动切换配置</source>
+        <translation>Switch profiles by the application in front</translation>
+    </message>
+    <message>
+        <source>切换时发送通知</source>
+        <translation>Notify when switching</translation>
+    </message>
+    <message>
+        <source>添加运行中的程序</source>
+        <translation>Add running app</translation>
+    </message>
+    <message>
+        <source>更改配置</source>
+        <translation>Change profile</translation>
+    </message>
+    <message>
+        <source>删除规则</source>
+        <translation>Remove rule</translation>
+    </message>
+    <message>
+        <source>按名称添加</source>
+        <translation>Add by name</translation>
+    </message>
+    <message>
+        <source>更改默认配置</source>
+        <translation>Change default</translation>
+    </message>
+    <message>
+        <source>规则</source>
+        <translation>Rules</translation>
+    </message>
+    <message>
+        <source>程序名称</source>
+        <translation>Application name</translation>
+    </message>
+    <message>
+        <source>前台程序：%1（来源：%2）</source>
+        <translation>In front: %1 (from %2)</translation>
+    </message>
+    <message>
+        <source>前台程序：尚未获知（来源：%1）</source>
+        <translation>In front: not known yet (from %1)</translation>
+    </message>
+    <message>
+        <source>其他程序：%1</source>
+        <translation>Other applications: %1</translation>
+    </message>
+    <message>
+        <source>保持键盘上的配置</source>
+        <translation>keep the keyboard&apos;s profile</translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation>%1 → %2</translation>
+    </message>
+    <message>
+        <source>%1（配置不存在）</source>
+        <translation>%1 (no such profile)</translation>
+    </message>
+    <message>
+        <source>选择程序</source>
+        <translation>Choose an application</translation>
+    </message>
+    <message>
+        <source>选择配置</source>
+        <translation>Choose a profile</translation>
+    </message>
+    <message>
+        <source>GNOME 只通过 Solvane 的扩展告知前台程序。请在终端中启用它，然后重新登录：</source>
+        <translation>GNOME tells the application in front only through Solvane&apos;s extension. Enable it in a terminal, then log in again:</translation>
+    </message>
+    <message>
+        <source>请选择一条规则
+</source>
+        <translation>Select a rule first
+</translation>
+    </message>
+    <message>
+        <source>还没有配置：请先在配置管理中新建一个配置
+</source>
+        <translation>There is no profile yet: make one in the Profile Manager first
+</translation>
+    </message>
+    <message>
+        <source>没有找到尚无规则的运行中程序，请按名称添加
+</source>
+        <translation>No running application without a rule was found; add one by name
+</translation>
+    </message>
+    <message>
+        <source>程序名称无效：名称不能为空，不能包含控制字符，且不能超过255个字节
+</source>
+        <translation>Invalid application name: it must not be empty, must not contain control characters and must be at most 255 bytes long
+</translation>
+    </message>
+    <message>
+        <source>自动切换规则文件已损坏，未作任何更改：
+</source>
+        <translation>The automatic switching rules file is damaged; nothing was changed:
+</translation>
+    </message>
+    <message>
+        <source>无法保存自动切换规则
+</source>
+        <translation>Could not save the automatic switching rules
+</translation>
+    </message>
+</context>
+<context>
     <name>solvane::CConfigureDlg</name>
     <message>
         <source>新建</source>
@@ -220,6 +343,10 @@ Double-click a name to rename it</translation>
     <message>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>自动切换…</source>
+        <translation>Automatic switching…</translation>
     </message>
 </context>
 <context>

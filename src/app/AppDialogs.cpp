@@ -3,7 +3,10 @@
 #include "app/AppSession.h"
 #include "keys/CKeyMap.h"
 #include "macros/CMacroRecordDlg.h"
+#include "profiles/CAutoSwitchDlg.h"
 #include "profiles/CConfigureDlg.h"
+
+#include <cstdlib>
 
 namespace solvane {
 
@@ -28,8 +31,21 @@ bool AppDialogs::RunProfileManager(QWidget* parent, const QRect& mainWindowRect)
     dialog.Profiles().setFolderLock(m_session.dataFolderWaiting());
     bool loaded = false;
     dialog.Profiles().setAfterLoad([&loaded] { loaded = true; });
+    dialog.setOpenAutoSwitch([this, &dialog] { RunAutoSwitch(&dialog, dialog.frameGeometry()); });
     dialog.exec();
     return loaded;
+}
+
+void AppDialogs::RunAutoSwitch(QWidget* parent, const QRect& over) {
+    CAutoSwitchDlg dialog(m_session.folders().data, m_prompts, m_images, m_session.folders().skin(), over, parent);
+    dialog.Model().setFolderLock(m_session.dataFolderWaiting());
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    dialog.Show(m_inFront ? m_inFront() : InFrontNow{"bus", {}, {}, {}, false}, RunningApplications(),
+                variable("XDG_CURRENT_DESKTOP"), variable("XDG_SESSION_TYPE"));
+    dialog.exec();
 }
 
 }  // namespace solvane

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 #include "app/SecondaryDialogs.h"
 #include "platform/KeyHook.h"
+#include "profiles/AutoSwitchModel.h"
 
 namespace solvane {
 
@@ -19,6 +21,11 @@ public:
     bool RunKeyAssignment(QWidget* parent, AssignmentDraft& draft) override;
     bool RunMacroManager(QWidget* parent, MacroStore& macros) override;
     bool RunProfileManager(QWidget* parent, const QRect& mainWindowRect) override;
+    // The dialog of automatic switching, over the top-left corner of `over` (empty: the screen's
+    // middle).
+    void RunAutoSwitch(QWidget* parent, const QRect& over);
+    // What the running window knows of the application in front, asked at every opening.
+    void setInFront(std::function<InFrontNow()> inFront) { m_inFront = std::move(inFront); }
 
 private:
     AppSession& m_session;
@@ -26,6 +33,7 @@ private:
     SkinImageCache& m_images;
     // The program's one key hook, for the dialogs that capture keys.
     KeyHook m_keyHook;
+    std::function<InFrontNow()> m_inFront;
 };
 
 }  // namespace solvane

@@ -277,6 +277,9 @@ void CVelmoraDlg::SetUpTray() {
         SetAutostart(on);
         showAutostart();
     });
+    if (m_trayMenuItems) {
+        m_trayMenuItems(*m_trayMenu);
+    }
     m_trayMenu->addAction(Tr(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
     m_tray->setContextMenu(m_trayMenu.get());
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

@@ -113,6 +113,8 @@ public:
     void SaveThen(std::function<void(const Status&)> done);
     // Lines the tray's tooltip adds (automatic switching's state); asked at every update.
     void setTrayTipLines(std::function<QString()> lines) { m_trayTipLines = std::move(lines); }
+    // Items the tray menu adds before "退出" (automatic switching's dialog); set before Initialise.
+    void setTrayMenuItems(std::function<void(QMenu&)> add) { m_trayMenuItems = std::move(add); }
     // The tray's tooltip: the title, then why the keyboard cannot be opened, whether changes are
     // not on the keyboard, and those lines.
     void UpdateTrayTip();
@@ -267,6 +269,7 @@ private:
     std::optional<QPoint> m_lastPosition;
     std::function<void(const Status&)> m_afterSave;  // who asked for the running save
     std::function<QString()> m_trayTipLines;
+    std::function<void(QMenu&)> m_trayMenuItems;
     bool m_exitAfterTransfer = false;  // asked to quit while a transfer ran
     bool m_leftButtonHeld = false;
     QPoint m_pressGlobal;

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include <QEvent>
+#include <QMenu>
 #include <QProcess>
 #include <QTimer>
 
@@ -26,6 +27,7 @@
 #include "controls/QtUserPrompts.h"
 #include "controls/SkinImage.h"
 #include "platform/ApplicationInFront.h"
+#include "profiles/AutoSwitchDialogText.h"
 #include "platform/DesktopLauncher.h"
 #include "platform/GlobalKeyMonitor.h"
 #include "platform/HidapiTransport.h"
@@ -336,6 +338,11 @@ int main(int argc, char** argv) {
     QObject::connect(&switcher, &AutoSwitcher::statusChanged, &window, &CVelmoraDlg::UpdateTrayTip);
     QObject::connect(&window, &CVelmoraDlg::transferFinished, &switcher, &AutoSwitcher::Reconsider);
     window.setTrayTipLines([&switcher] { return switcher.StatusText(); });
+    dialogs.setInFront([&switcher] { return switcher.Observed(); });
+    window.setTrayMenuItems([&window, &dialogs](QMenu& menu) {
+        menu.addAction(Translated(autoswitch_dialog_text::kTextContext, autoswitch_dialog_text::kOpenItem), &window,
+                       [&window, &dialogs] { dialogs.RunAutoSwitch(&window, QRect()); });
+    });
     // The application in front, from what the session offers; elsewhere desktop scripts tell
     // the bus interface.
     std::unique_ptr<ApplicationInFront> inFront = ChooseApplicationInFront();

@@ -27,6 +27,8 @@ constexpr ColorRef kListText = 0xFFFFFF;
 constexpr ColorRef kListSelectedText = 0xFFFF00;
 constexpr ColorRef kListShadow = 0x000000;
 constexpr int kListShadowOffset = 2;
+// The profile menu's item that is no profile command.
+constexpr int kOpenAutoSwitch = -1;
 
 }  // namespace
 
@@ -155,7 +157,14 @@ void CConfigureDlg::ShowProfileMenu(const QPoint& globalPosition) {
     for (const ProfileMenuItem& item : kProfileMenu) {
         menu.addAction(Tr(item.text))->setData(item.command);
     }
-    if (const QAction* chosen = menu.exec(globalPosition)) {
+    if (m_openAutoSwitch) {
+        menu.addSeparator();
+        menu.addAction(Tr(profile_text::kAutoSwitchItem))->setData(kOpenAutoSwitch);
+    }
+    if (const QAction* chosen = menu.exec(globalPosition); chosen && chosen->data().toInt() == kOpenAutoSwitch) {
+        FinishEdit();
+        m_openAutoSwitch();
+    } else if (chosen) {
         FinishEdit();
         Carry(m_model.Command(chosen->data().toInt(), Selection()));
     }

@@ -18,6 +18,7 @@
 #include <QtCore/QRect>
 
 #include <filesystem>
+#include <functional>
 
 #include "controls/CTransparentListBox.h"
 #include "controls/PaintedFocus.h"
@@ -49,6 +50,8 @@ public:
 
     CTransparentListBox& List() { return *m_list; }
     ProfileManager& Profiles() { return m_profiles; }
+    // The profile menu then also opens the dialog of automatic switching, through `open`.
+    void setOpenAutoSwitch(std::function<void()> open) { m_openAutoSwitch = std::move(open); }
 
     // The painted close, New and Delete for screen readers (CConfigureAccessible.cpp).
     std::vector<AccessiblePart> Parts() const override;
@@ -83,6 +86,7 @@ private:
     ConfigureModel m_model;
     CTransparentListBox* m_list;
     PaintedFocus m_focus;
+    std::function<void()> m_openAutoSwitch;
 };
 
 }  // namespace solvane

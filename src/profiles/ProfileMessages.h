@@ -37,6 +37,9 @@ inline constexpr std::string_view kCannotDelete = SOLVANE_TR_NOOP("solvane::CCon
 inline constexpr std::string_view kRulesNotFollowed =
     SOLVANE_TR_NOOP("solvane::CConfigureDlg", "配置已更改，但自动切换规则未能随之更新\n");
 
+// The profile menu's way to the dialog of automatic switching.
+inline constexpr std::string_view kAutoSwitchItem = SOLVANE_TR_NOOP("solvane::CConfigureDlg", "自动切换…");
+
 // The export and import dialogs: captions, the preselected name and the filter.
 inline constexpr std::string_view kSaveDialogTitle = SOLVANE_TR_NOOP("solvane::CConfigureDlg", "另存为");
 inline constexpr std::string_view kOpenDialogTitle = SOLVANE_TR_NOOP("solvane::CConfigureDlg", "打开");

@@ -66,7 +66,50 @@ QImage ActionButton(const QImage& background, QPoint at, Action action) {
     return image;
 }
 
+// The dialog of automatic switching, in the profile manager's folder and look: two check boxes
+// under the title, the application in front, the rule list, and buttons on the plain base.
+constexpr int kSwitchWidth = 561;
+constexpr int kSwitchHeight = 508;
+constexpr QRect kRuleList(1, 138, 558, 236);
+
+QImage AutoSwitchBackground(int scale) {
+    QImage image = Filled(kSwitchWidth, kSwitchHeight, kWindow, scale);
+    QPainter painter(&image);
+    Smooth(painter);
+    DrawTitleBand(painter, kSwitchWidth, kTitleHeight);
+    painter.fillRect(kRuleList, Colour(kField));
+    painter.fillRect(QRect(kRuleList.left(), kRuleList.top() - 1, kRuleList.width(), 1), Colour(0x2C2C2C));
+    painter.fillRect(QRect(kRuleList.left(), kRuleList.bottom() + 1, kRuleList.width(), 1), Colour(0x2C2C2C));
+    DrawWindowFrame(painter, LogicalSize(image));
+    return image;
+}
+
+// The one button face every command of the dialog shows; its caption is written over it.
+QImage WideButton(const QImage& background) {
+    QImage image = Crop(background, 14, 386, 150, 28);
+    QPainter painter(&image);
+    Smooth(painter);
+    DrawButtonFace(painter, QRectF(0.5, 0.5, 149, 27), ButtonLook::Neutral, 4);
+    return image;
+}
+
+QImage Check(int scale, bool on) {
+    QImage image = Filled(16, 16, kWindow, scale);
+    QPainter painter(&image);
+    Smooth(painter);
+    DrawIndicator(painter, QRect(0, 0, 16, 16), on);
+    return image;
+}
+
 }  // namespace
+
+void AddAutoSwitch(SkinFiles& files, int scale) {
+    const QImage background = AutoSwitchBackground(scale);
+    files.push_back({Folder("AutoSwitch.png"), background});
+    files.push_back({Folder("Button.png"), WideButton(background)});
+    files.push_back({Folder("Check-on.png"), Check(scale, true)});
+    files.push_back({Folder("Check-off.png"), Check(scale, false)});
+}
 
 void AddProfileManager(SkinFiles& files, int scale) {
     const QImage background = Background(scale);

@@ -22,6 +22,7 @@ void AddPanel(SkinFiles& files, int scale);         // png/: the lighting and pe
 void AddKeyAssignment(SkinFiles& files, int scale); // png/Custom/
 void AddMacroManager(SkinFiles& files, int scale);  // png/MacroManagement/
 void AddProfileManager(SkinFiles& files, int scale);// png/Config/
+void AddAutoSwitch(SkinFiles& files, int scale);    // png/Config/: automatic switching
 void AddBitmaps(SkinFiles& files, int scale);      // png/bitmaps/: the compiled-in bitmaps, for reference
 
 // The desktop icon in its hicolor sizes ("256x256/apps/solvane.png"), kept apart from png/.

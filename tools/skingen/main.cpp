@@ -44,6 +44,7 @@ skingen::SkinFiles DrawSkin() {
         skingen::AddKeyAssignment(files, scale);
         skingen::AddMacroManager(files, scale);
         skingen::AddProfileManager(files, scale);
+        skingen::AddAutoSwitch(files, scale);
         skingen::AddBitmaps(files, scale);
     }
     return files;
