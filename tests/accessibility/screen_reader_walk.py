@@ -12,6 +12,7 @@ solvane-cli. Prints per window how many objects are exposed and how many are nam
 Exit status 77 (skipped, with the reason) where the display or the AT-SPI bus cannot run.
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -76,7 +77,8 @@ def start_display():
     return xvfb, ":" + number.decode().strip()
 
 
-def outer(argv):
+def outer(argv, script=__file__):
+    """Boots the private desktop and runs `script` with INNER and `argv` inside its session."""
     for tool in ("Xvfb", "dbus-run-session", "xdotool"):
         if shutil.which(tool) is None:
             skip(f"{tool} is not installed")
@@ -89,14 +91,18 @@ def outer(argv):
     except (ImportError, ValueError) as missing:
         skip(f"pyatspi cannot be used: {missing}")
     xvfb, display = start_display()
+    # The program's single-instance lock lives there: a private one lets it start beside any
+    # other copy running on the machine.
+    runtime = tempfile.mkdtemp(prefix="solvane-runtime-")
     try:
-        env = dict(os.environ, DISPLAY=display)
+        env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime)
         env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         env.pop("AT_SPI_BUS_ADDRESS", None)
-        return subprocess.call(["dbus-run-session", "--", sys.executable, __file__, INNER] + argv, env=env)
+        return subprocess.call(["dbus-run-session", "--", sys.executable, script, INNER] + argv, env=env)
     finally:
         xvfb.terminate()
         xvfb.wait()
+        shutil.rmtree(runtime, ignore_errors=True)
 
 
 # ---- inside the private session ------------------------------------------------------------
@@ -310,6 +316,18 @@ class Texts:
         self.macro_tab = "Macro" if english else "宏"
         self.runs_macro = (lambda name: f"F1, runs macro {name} (changed)") if english else \
             (lambda name: f"F1，运行宏 {name}（已更改）")
+        self.autoswitch = "Automatic Switching" if english else "自动切换"
+        self.switching_on = "Switch profiles by the application in front" if english else "按前台程序自动切换配置"
+        self.notify = "Notify when switching" if english else "切换时发送通知"
+        self.rules = "Rules" if english else "规则"
+        self.app_name = "Application name" if english else "程序名称"
+        self.add_by_name = "Add by name" if english else "按名称添加"
+        self.change_default = "Change default" if english else "更改默认配置"
+        self.autoswitch_buttons = (("Add running app", "Change profile", "Remove rule", self.add_by_name,
+                                    self.change_default, self.close) if english else
+                                   ("添加运行中的程序", "更改配置", "删除规则", self.add_by_name, self.change_default, self.close))
+        self.in_front = "In front: " if english else "前台程序："
+        self.other_apps = "Other applications: " if english else "其他程序："
 
 
 def run_window(lang, solvane, cli, folder, failures, do_task):
@@ -525,6 +543,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         wait_for(lambda: find(walk(profiles), "push button", t.new) and not any(
             app.getChildAtIndex(i).getRoleName() == "dialog" and app.getChildAtIndex(i).name not in
             (t.profile_manager, "Solvane") for i in range(app.childCount)), "the file chooser closed")
+        walk_autoswitch(lang, t, app, profiles, profiles_id, shown_windows, cli_run, data, failures)
         type_keys(profiles_id, profiles, "Escape")
         failures.check(bool(wait_for(lambda: window_of(app, t.profile_manager) is None, "the profile manager closed")),
                        f"{lang}: Escape closes the profile manager")
@@ -547,6 +566,76 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         except subprocess.TimeoutExpired:
             program.kill()
             program.wait()
+
+
+def walk_autoswitch(lang, t, app, profiles, profiles_id, shown_windows, cli_run, data, failures):
+    """The dialog of automatic switching, opened from the profile manager's menu by keys, read as a
+    screen reader reads it; then a rule added and the default set by actions and keys alone, and
+    solvane-cli shows both."""
+    import pyatspi
+    shown_before = shown_windows()
+    type_keys(profiles_id, profiles, "Menu")
+    wait_for(lambda: shown_windows() > shown_before, "the profile menu")
+    # Its five commands, then the way to automatic switching.
+    xdotool("key", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
+    dialog = wait_for(lambda: window_of(app, t.autoswitch), "the dialog of automatic switching")
+    parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.add_by_name) else None)(walk(dialog)),
+                     "the dialog's parts")
+    report(f"automatic switching ({lang})", parts)
+    switching = find(parts, "check box", t.switching_on)
+    failures.check(switching is not None and switching["checked"] and "press" in switching["actions"],
+                   f"{lang}: {t.switching_on} is a check box, checked, that can be pressed")
+    failures.check(find(parts, "check box", t.notify) is not None, f"{lang}: check box {t.notify}")
+    for name in t.autoswitch_buttons:
+        button = find(parts, "push button", name)
+        failures.check(button is not None and "press" in button["actions"] and button["focusable"],
+                       f"{lang}: the dialog's {name} can be pressed and focused")
+    failures.check(find(parts, "list", t.rules) is not None, f"{lang}: the rule list is named")
+    failures.check(any(o["name"].startswith(t.in_front) for o in parts), f"{lang}: what is in front is read")
+    failures.check(any(o["name"].startswith(t.other_apps) for o in parts), f"{lang}: the default is read")
+
+    # Notifications off by the check box's action; the state is read back.
+    press(find(parts, "check box", t.notify))
+    failures.check(bool(wait_for(lambda: not find(walk(dialog), "check box", t.notify)["checked"],
+                                 f"{t.notify} cleared")), f"{lang}: pressing {t.notify} clears it")
+
+    dialog_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.autoswitch + "$"],
+                               capture_output=True, text=True, check=True).stdout.split()[0]
+    profile_names = sorted(name[:-4] for name in os.listdir(os.path.join(data, "Configure")) if name.endswith(".bin"))
+    # A rule by name: the edit focused by its action, the name typed, Enter, the first profile.
+    edit = find(walk(dialog), None, t.app_name)
+    failures.check(edit is not None and edit["role"] in ("text", "entry"), f"{lang}: the name edit is a text")
+    press(edit, "setfocus")
+    wait_for(lambda: find(walk(dialog), None, t.app_name)["focused"], "the name edit focused")
+    focus_window(dialog_id, dialog)
+    xdotool("type", "--delay", "20", "barsgame")
+    before = shown_windows()
+    xdotool("key", "Return")
+    wait_for(lambda: shown_windows() > before, "the profile menu of the new rule")
+    xdotool("key", "Return")
+    wait_for(lambda: find(walk(dialog), "list item"), "the new rule in the list")
+    # The default: its button focused by its action, Space, the menu's second item (the first
+    # keeps the keyboard's profile).
+    press(find(walk(dialog), "push button", t.change_default), "setfocus")
+    wait_for(lambda: find(walk(dialog), "push button", t.change_default)["focused"], f"{t.change_default} focused")
+    before = shown_windows()
+    type_keys(dialog_id, dialog, "space")
+    wait_for(lambda: shown_windows() > before, "the default's menu")
+    xdotool("key", "Down", "Return")
+    wait_for(lambda: any(o["name"] == t.other_apps + profile_names[0] for o in walk(dialog)), "the default read anew")
+    shown = subprocess.run(cli_run + ["auto", "--json"], capture_output=True, text=True)
+    try:
+        rules = json.loads(shown.stdout)
+    except ValueError:
+        rules = {}
+    failures.check(rules.get("default") == profile_names[0] and rules.get("notify") is False and
+                   [(r.get("application"), r.get("profile")) for r in rules.get("rules", [])] ==
+                   [("barsgame", profile_names[0])],
+                   f"{lang}: solvane-cli auto --json shows the rule and the default ({shown.stdout.strip()})")
+    type_keys(dialog_id, dialog, "Escape")
+    failures.check(bool(wait_for(lambda: window_of(app, t.autoswitch) is None, "the dialog closed")),
+                   f"{lang}: Escape closes the dialog of automatic switching")
+    wait_for(lambda: profiles.getState().contains(pyatspi.STATE_SHOWING), "the profile manager again")
 
 
 def inner(argv):
