@@ -41,11 +41,13 @@ bool ContainsName(const std::vector<std::string>& names, std::string_view name) 
     return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return SameApplicationName(n, name); });
 }
 
-bool Contains(std::string_view text, std::string_view part) {
+std::string Lower(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower.find(part) != std::string::npos;
+    return lower;
 }
+
+bool Contains(std::string_view text, std::string_view part) { return Lower(text).find(part) != std::string::npos; }
 
 }  // namespace
 
@@ -68,11 +70,17 @@ std::vector<std::string> RunningApplications(const std::filesystem::path& proc) 
         if (name.size() > kDeleted.size() && name.ends_with(kDeleted)) {
             name.resize(name.size() - kDeleted.size());
         }
-        if (CheckApplicationName(name)) {
+        // Code run from memory (memfd:...) has no program a person would name.
+        if (CheckApplicationName(name) && !name.starts_with("memfd:")) {
             names.push_back(std::move(name));
         }
     }
-    std::sort(names.begin(), names.end());
+    // In the order a person reads a menu: ignoring case.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = Lower(a);
+        const std::string lb = Lower(b);
+        return la != lb ? la < lb : a < b;
+    });
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }

@@ -84,6 +84,10 @@ CAutoSwitchDlg::CAutoSwitchDlg(const std::filesystem::path& dataFolder, UserProm
     m_nameEdit->setPalette(colours);
     // Enter in the edit adds the name, and does not end the dialog.
     m_nameEdit->installEventFilter(this);
+    // A rule's row is no name to edit in place: a double-click changes its profile, Delete
+    // removes it.
+    m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
 
     m_notice->setGeometry(kGnomeHintAt.x, kGnomeHintAt.y, width() - 2 * kGnomeHintAt.x, kList.top - kGnomeHintAt.y - 4);
     m_notice->setWordWrap(true);
@@ -388,6 +392,17 @@ bool CAutoSwitchDlg::eventFilter(QObject* watched, QEvent* event) {
             Press(Part::AddByName);
             return true;
         }
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        if (m_list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()) != nullptr) {
+            Press(Part::ChangeProfile);
+        }
+        return true;
+    }
+    if (watched == m_list && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        Press(Part::RemoveRule);
+        return true;
     }
     return SkinnedDialog::eventFilter(watched, event);
 }

@@ -215,8 +215,10 @@ TEST(RunningApplicationsTest, NamesTheProgramsOfProcessesThatHaveOne) {
     process("300", "/usr/bin/foot");
     process("301", "/usr/bin/foot");
     process("302", "/opt/game/barsgame (deleted)");
+    process("303", "/usr/bin/Xvfb");
+    process("304", "/memfd:sealed-91173221a7ea (deleted)");
     process("self", "/usr/bin/bash");  // not a process's own folder
-    EXPECT_EQ(RunningApplications(proc.path()), (std::vector<std::string>{"barsgame", "foot", "systemd"}));
+    EXPECT_EQ(RunningApplications(proc.path()), (std::vector<std::string>{"barsgame", "foot", "systemd", "Xvfb"}));
     EXPECT_TRUE(RunningApplications(proc.path() / "missing").empty());
 }
 

@@ -186,6 +186,16 @@ TEST_F(CAutoSwitchDlgTest, ClicksChangeTheFileAndTheDialogShowsIt) {
     dialog->List().SetCurSel(1);
     Click(Part::RemoveRule);
     EXPECT_EQ(Rows(), QStringList{QStringLiteral(u"editor → Game")});
+    // A double-click on a row changes its profile instead of editing the row's text.
+    answers.Then(ModalAnswers::Pick(QStringLiteral("Work")));
+    const QPoint row = dialog->List().visualItemRect(dialog->List().item(0)).center();
+    QTest::mouseDClick(dialog->List().viewport(), Qt::LeftButton, {}, row);
+    EXPECT_EQ(dialog->List().EditBox(), nullptr);
+    EXPECT_EQ(Rows(), QStringList{QStringLiteral(u"editor → Work")});
+    // Delete in the list removes the selected rule.
+    dialog->List().setFocus();
+    QTest::keyClick(&dialog->List(), Qt::Key_Delete);
+    EXPECT_TRUE(OnFile().rules.empty());
     Click(Part::Close);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);

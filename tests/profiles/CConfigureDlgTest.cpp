@@ -219,6 +219,20 @@ TEST_F(CConfigureDlgTest, CopyFromTheListsMenuCopiesTheSelectedProfile) {
     EXPECT_EQ(FileBytes(ProfileFile("复制 Profile001")), Pattern(keymap_file::kSize, 5));
 }
 
+TEST_F(CConfigureDlgTest, WhereTheWindowOffersAutomaticSwitchingTheMenuEndsWithIt) {
+    WriteProfile("Profile001", 5);
+    Open();
+    int opened = 0;
+    dialog->setOpenAutoSwitch([&] { ++opened; });
+    answers.Then(ModalAnswers::Pick(QStringLiteral(u"自动切换…")));
+    RightClickList(RowCentre(0));
+    ASSERT_EQ(answers.shown().size(), 1u);
+    EXPECT_EQ(answers.shown()[0].items.back(), QStringLiteral(u"自动切换…"));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(Rows(), QStringList{"Profile001"}) << "no profile command ran";
+    EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(CConfigureDlgTest, TheMenuActsOnTheProfileRightClicked) {
     WriteProfile("Alpha", 1);
     WriteProfile("Beta", 2);
