@@ -37,7 +37,13 @@ bool AppDialogs::RunProfileManager(QWidget* parent, const QRect& mainWindowRect)
 }
 
 void AppDialogs::RunAutoSwitch(QWidget* parent, const QRect& over) {
+    if (m_autoSwitch) {
+        m_autoSwitch->raise();
+        m_autoSwitch->activateWindow();
+        return;
+    }
     CAutoSwitchDlg dialog(m_session.folders().data, m_prompts, m_images, m_session.folders().skin(), over, parent);
+    m_autoSwitch = &dialog;
     dialog.Model().setFolderLock(m_session.dataFolderWaiting());
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <filesystem>
 #include <functional>
 
@@ -34,6 +36,9 @@ private:
     // The program's one key hook, for the dialogs that capture keys.
     KeyHook m_keyHook;
     std::function<InFrontNow()> m_inFront;
+    // The dialog of automatic switching while it is open: the tray brings it forward instead
+    // of opening a second one over it.
+    QPointer<QWidget> m_autoSwitch;
 };
 
 }  // namespace solvane

@@ -230,6 +230,16 @@ def press(obj, action="press"):
     raise AssertionError(f"{obj['name']} has no action {action}")
 
 
+def stop(program):
+    """Ends a program started by the test, by force if it does not end by itself."""
+    program.terminate()
+    try:
+        program.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, stdout=subprocess.DEVNULL)
 
@@ -560,12 +570,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
                        f"{lang}: the close button ends the program cleanly (status {program.returncode})")
     finally:
         heard.close()
-        program.terminate()
-        try:
-            program.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            program.wait()
+        stop(program)
 
 
 def walk_autoswitch(lang, t, app, profiles, profiles_id, shown_windows, cli_run, data, failures):

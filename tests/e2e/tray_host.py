@@ -126,16 +126,8 @@ def inner(argv):
     except Exception as failure:  # anything unforeseen fails the test with what it was
         failures.check(False, f"{type(failure).__name__}: {failure}")
     finally:
-        if program is not None:
-            program.terminate()
-            try:
-                program.wait(timeout=30)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
-        for helper in reversed(helpers):
-            helper.terminate()
-            helper.wait()
+        for started in ([program] if program is not None else []) + list(reversed(helpers)):
+            desktop.stop(started)
         launcher.terminate()
         launcher.wait()
     print(f"{failures.passed} passed, {len(failures.failed)} failed", flush=True)

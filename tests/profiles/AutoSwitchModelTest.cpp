@@ -22,11 +22,7 @@ std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), t
 class AutoSwitchModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(ProfileFolderIn(data.path()));
-        for (const char* name : {"Work", "Game"}) {
-            ASSERT_TRUE(WriteFileAtomically(ProfileFolderIn(data.path()) / (std::string(name) + ".bin"),
-                                            std::vector<std::uint8_t>(7480, 0)));
-        }
+        testing::WriteEmptyProfiles(data.path(), {"Work", "Game"});
         // Not profiles: another ending, a folder.
         ASSERT_TRUE(WriteFileAtomically(ProfileFolderIn(data.path()) / "notes.txt", Bytes("notes")));
         std::filesystem::create_directories(ProfileFolderIn(data.path()) / "Old.bin");

@@ -37,11 +37,7 @@ struct WithApplication {
 class CAutoSwitchDlgTest : private WithApplication, public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(ProfileFolderIn(data.path()));
-        for (const char* name : {"Work", "Game"}) {
-            ASSERT_TRUE(WriteFileAtomically(ProfileFolderIn(data.path()) / (std::string(name) + ".bin"),
-                                            std::vector<std::uint8_t>(7480, 0)));
-        }
+        testing::WriteEmptyProfiles(data.path(), {"Work", "Game"});
     }
 
     void Open(InFrontNow now = {"x11", {"barsgame", "Barsgame"}, {"barsgame", "editor"}, {"solvane"}, false},

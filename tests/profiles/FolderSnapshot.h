@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,17 @@ inline std::map<std::string, std::vector<std::uint8_t>> SnapshotTree(const std::
         }
     }
     return tree;
+}
+
+// Profiles of those names in the data folder's profile folder, as a new profile is: 7480 zero bytes.
+inline void WriteEmptyProfiles(const std::filesystem::path& dataFolder, std::initializer_list<const char*> names) {
+    std::filesystem::create_directories(dataFolder / "Configure");
+    for (const char* name : names) {
+        if (!WriteFileAtomically(dataFolder / "Configure" / (std::string(name) + ".bin"),
+                                 std::vector<std::uint8_t>(7480, 0))) {
+            throw std::runtime_error(std::string("cannot write the profile ") + name);
+        }
+    }
 }
 
 // `size` bytes counting up from `seed`, so files of different seeds differ everywhere.
