@@ -40,10 +40,6 @@ constexpr ColorRef kWarning = 0x3F34E5;  // 0xE5343F as blue, green, red
 LabelStyle CaptionStyle() { return LabelStyle::ProfileManager(); }
 LabelStyle PartStyle() { return LabelStyle::KeyAssignment(); }
 
-constexpr std::array<Part, kPartCount> kAllParts{Part::Enabled,   Part::Notify,    Part::AddRunning,
-                                                 Part::ChangeProfile, Part::RemoveRule, Part::AddByName,
-                                                 Part::ChangeDefault, Part::Close};
-
 bool IsPart(int id) { return id >= 0 && static_cast<std::size_t>(id) < kPartCount; }
 
 }  // namespace
@@ -213,7 +209,14 @@ void CAutoSwitchDlg::mouseReleaseEvent(QMouseEvent* event) {
     SkinnedDialog::mouseReleaseEvent(event);
 }
 
-void CAutoSwitchDlg::Press(Part part) { Carry(m_model.Press(part, Selection())); }
+void CAutoSwitchDlg::Press(Part part) {
+    const bool damaged = m_model.damage().has_value();
+    Carry(m_model.Press(part, Selection()));
+    // A file damaged meanwhile refused the change: the window says so from now on.
+    if (m_model.damage().has_value() != damaged) {
+        ShowRules();
+    }
+}
 
 void CAutoSwitchDlg::Carry(AutoSwitchAction action) {
     switch (action) {

@@ -246,6 +246,20 @@ TEST_F(CAutoSwitchDlgTest, ADamagedFileIsShownWithItsMessageAndKeptAsItIs) {
     EXPECT_EQ(FileBytes(file), std::vector<std::uint8_t>(damaged.begin(), damaged.end()));
 }
 
+TEST_F(CAutoSwitchDlgTest, AFileDamagedWhileItIsOpenIsShownAtTheNextChange) {
+    AutoSwitchRules rules;
+    ASSERT_TRUE(AddRule(rules, "barsgame", "Game"));
+    SaveRules(rules);
+    Open();
+    const auto file = AutoSwitchFileIn(data.path());
+    ASSERT_TRUE(WriteFileAtomically(file, std::vector<std::uint8_t>{'[', ']'}));
+    answers.Then(ModalAnswers::Press(QMessageBox::Ok));
+    Click(Part::Notify);
+    EXPECT_TRUE(dialog->Notice().startsWith(QStringLiteral(u"自动切换规则文件已损坏"))) << dialog->Notice().toStdString();
+    EXPECT_EQ(Rows(), QStringList());
+    EXPECT_EQ(FileBytes(file), (std::vector<std::uint8_t>{'[', ']'}));
+}
+
 TEST_F(CAutoSwitchDlgTest, OnGnomeUnderWaylandWithoutItsExtensionItSaysHowToEnableIt) {
     Open({"bus", {}, {}, {}, false}, {}, "GNOME", "wayland");
     EXPECT_TRUE(dialog->Notice().endsWith(QStringLiteral("\ngnome-extensions enable solvane-follow@solvane.io")))
