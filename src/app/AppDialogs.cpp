@@ -6,9 +6,15 @@
 #include "profiles/CAutoSwitchDlg.h"
 #include "profiles/CConfigureDlg.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace solvane {
+namespace {
+
+constexpr std::chrono::milliseconds kAutoSwitchLockPatience{2000};
+
+}  // namespace
 
 AppDialogs::AppDialogs(AppSession& session, UserPrompts& prompts, SkinImageCache& images)
     : m_session(session), m_prompts(prompts), m_images(images) {}
@@ -44,7 +50,13 @@ void AppDialogs::RunAutoSwitch(QWidget* parent, const QRect& over) {
     }
     CAutoSwitchDlg dialog(m_session.folders().data, m_prompts, m_images, m_session.folders().skin(), over, parent);
     m_autoSwitch = &dialog;
-    dialog.Model().setFolderLock(m_session.dataFolderWaiting());
+    // The window thread waits briefly for another program's change of the folder, then says the
+    // folder is busy rather than freezing.
+    LockWaiting waiting = m_session.dataFolderWaiting();
+    if (!waiting.patience) {
+        waiting.patience = kAutoSwitchLockPatience;
+    }
+    dialog.Model().setFolderLock(std::move(waiting));
     const auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value != nullptr ? value : "");

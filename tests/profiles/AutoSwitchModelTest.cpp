@@ -181,6 +181,23 @@ TEST_F(AutoSwitchModelTest, AFileDamagedWhileTheDialogIsOpenStopsTheChangeAndIsK
     EXPECT_EQ(prompts.messages[0].text.rfind(std::string(text::kDamaged), 0), 0u);
 }
 
+TEST_F(AutoSwitchModelTest, WhileAnotherProgramHoldsTheFolderTheChangeWaitsThenSaysItWasNotSaved) {
+    model.Open();
+    int toldBusy = 0;
+    model.setFolderLock({[&] { ++toldBusy; }, std::chrono::milliseconds(0)});
+    {
+        auto other = DataFolderLock::Acquire(data.path());
+        ASSERT_TRUE(other);
+        EXPECT_FALSE(model.Add("barsgame", "Game"));
+        EXPECT_EQ(toldBusy, 1);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].text.rfind(std::string(text::kCannotSave), 0), 0u);
+        EXPECT_FALSE(std::filesystem::exists(AutoSwitchFileIn(data.path())));
+    }
+    EXPECT_TRUE(model.Add("barsgame", "Game"));
+    EXPECT_EQ(OnFile().rules, (std::vector<AutoSwitchRule>{{"barsgame", "Game"}}));
+}
+
 TEST_F(AutoSwitchModelTest, AnApplicationNameTheRulesCannotHoldIsRefused) {
     model.Open();
     for (const std::string& name : {std::string(), std::string("tab\there"), std::string(300, 'x')}) {
