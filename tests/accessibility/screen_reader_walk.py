@@ -120,6 +120,11 @@ class Failures:
             print(f"FAILED: {what}", flush=True)
         return ok
 
+    def status(self):
+        """Says how many checks passed and failed; the exit status."""
+        print(f"{self.passed} passed, {len(self.failed)} failed", flush=True)
+        return 1 if self.failed else 0
+
 
 def start_accessibility_bus():
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
@@ -656,14 +661,22 @@ def inner(argv):
     finally:
         launcher.terminate()
         launcher.wait()
-    print(f"{failures.passed} passed, {len(failures.failed)} failed", flush=True)
-    return 1 if failures.failed else 0
+    return failures.status()
+
+
+def main(inner_part, script, usage, tools=()):
+    """A desktop test's command line: inside the private session, `inner_part`; else the session
+    booted with `script` run inside it, skipped where one of `tools` is missing."""
+    if len(sys.argv) > 1 and sys.argv[1] == INNER:
+        sys.exit(inner_part(sys.argv[2:]))
+    if len(sys.argv) != 3:
+        print(usage)
+        sys.exit(2)
+    for tool in tools:
+        if shutil.which(tool) is None:
+            skip(f"{tool} is not installed")
+    sys.exit(outer(sys.argv[1:], script))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) > 1 and sys.argv[1] == INNER:
-        sys.exit(inner(sys.argv[2:]))
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    sys.exit(outer(sys.argv[1:]))
+    main(inner, __file__, __doc__)

@@ -14,15 +14,12 @@ cannot run.
 """
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "accessibility"))
 import screen_reader_walk as desktop  # noqa: E402  the private desktop and the screen reader's reading
-
-INNER = desktop.INNER
 
 
 def visible_windows(*search):
@@ -130,18 +127,9 @@ def inner(argv):
             desktop.stop(started)
         launcher.terminate()
         launcher.wait()
-    print(f"{failures.passed} passed, {len(failures.failed)} failed", flush=True)
-    return 1 if failures.failed else 0
+    return failures.status()
 
 
 if __name__ == "__main__":
-    if len(sys.argv) > 1 and sys.argv[1] == INNER:
-        sys.exit(inner(sys.argv[2:]))
-    if len(sys.argv) != 3:
-        print(__doc__)
-        sys.exit(2)
-    for tool in ("openbox", "trayer", "xwininfo"):
-        if shutil.which(tool) is None:
-            desktop.skip(f"{tool} is not installed")
     # The same private desktop as the screen reader's walk, running this file inside it.
-    sys.exit(desktop.outer(sys.argv[1:], os.path.abspath(__file__)))
+    desktop.main(inner, os.path.abspath(__file__), __doc__, ("openbox", "trayer", "xwininfo"))
