@@ -160,6 +160,8 @@ AutoSwitchAction AutoSwitchModel::Press(Part part, std::optional<std::size_t> se
     if (RefuseWhenDamaged()) {
         return AutoSwitchAction::None;
     }
+    // Profiles may have been made, renamed or deleted elsewhere since the dialog opened.
+    ReadProfiles();
     const bool needsRule = part == Part::ChangeProfile || part == Part::RemoveRule;
     if (needsRule && (!selection || *selection >= m_rules.rules.size())) {
         Tell(text::kSelectRule);

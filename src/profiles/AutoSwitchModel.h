@@ -49,7 +49,7 @@ inline constexpr Point kGnomeHintAt{14, 94};
 inline constexpr Point kGnomeCommandAt{14, 114};
 inline constexpr Point kDefaultAt{14, 472};
 // The rule list and the edit that takes an application's name.
-inline constexpr Rect kList{1, 138, 559, 374};
+inline constexpr Rect kList{14, 142, 546, 370};
 inline constexpr Rect kNameEdit{14, 426, 314, 454};
 // A button's caption is centred on it; a check box's label stands right of its box.
 inline constexpr int kButtonWidth = 150;

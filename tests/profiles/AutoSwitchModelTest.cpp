@@ -150,6 +150,20 @@ TEST_F(AutoSwitchModelTest, PartsThatNeedARuleOrAProfileSaySoInsteadOfOpeningACh
     }
 }
 
+TEST_F(AutoSwitchModelTest, ProfilesMadeOrRenamedElsewhereAfterOpeningAreSeenAtTheNextPress) {
+    std::filesystem::remove_all(ProfileFolderIn(data.path()));
+    model.Open();
+    ASSERT_TRUE(model.profiles().empty());
+    testing::WriteEmptyProfiles(data.path(), {"Game"});
+    EXPECT_EQ(model.Press(Part::AddByName, std::nullopt), AutoSwitchAction::AddTypedName);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(model.ProfileExists("Game"));
+
+    std::filesystem::rename(ProfileFolderIn(data.path()) / "Game.bin", ProfileFolderIn(data.path()) / "Race.bin");
+    EXPECT_EQ(model.Press(Part::ChangeDefault, std::nullopt), AutoSwitchAction::ChooseDefault);
+    EXPECT_EQ(model.profiles(), std::vector<std::string>{"Race"});
+}
+
 TEST_F(AutoSwitchModelTest, ADamagedFileIsShownWithItsMessageAndNeverWrittenOver) {
     const auto file = AutoSwitchFileIn(data.path());
     ASSERT_TRUE(WriteFileAtomically(file, Bytes("{\"v")));
