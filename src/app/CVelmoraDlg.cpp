@@ -578,9 +578,10 @@ void CVelmoraDlg::SetSlidersFromImage() {
     const DeviceImage& image = m_session.configuration().image;
     // The sliders follow the image here; only the user's moves go the other way.
     m_settingSliders = true;
-    m_brightnessSlider->setValue(image.lighting().brightness);
-    m_speedSlider->setValue(image.lighting().speed);
-    m_reportRateSlider->setValue(image.reportRateStep());
+    // A value the keyboard holds beyond a slider's range is shown as it is, not changed.
+    m_brightnessSlider->ShowValue(image.lighting().brightness);
+    m_speedSlider->ShowValue(image.lighting().speed);
+    m_reportRateSlider->ShowValue(image.reportRateStep());
     m_settingSliders = false;
 }
 
