@@ -4,8 +4,8 @@
 Boots one private desktop (Xvfb, a session bus of its own, the AT-SPI bus), then runs the window
 on a virtual keyboard, once in English and once in Chinese: walks each window's accessible tree
 as a screen reader does and checks names, roles, states and actions; then, by accessibility
-actions and key presses alone, makes Esc send A, saves, and reads the keyboard's state back with
-solvane-cli. Prints per window how many objects are exposed and how many are named.
+actions and key presses alone, makes Esc send A, F2 run a function and F3 send a combination
+(the last two by keys alone), saves, and reads the keyboard's state back with solvane-cli. Prints per window how many objects are exposed and how many are named.
 
     screen_reader_walk.py SOLVANE SOLVANE_CLI
 
@@ -307,6 +307,13 @@ class Texts:
         self.profile_manager = "Profile Manager" if english else "配置管理"
         self.q_sends_b = "Q, sends B (changed)" if english else "Q，发送 B（已更改）"
         self.key_dialog_f1 = "Current key: F1" if english else "当前按键：F1"
+        self.key_dialog_f2 = "Current key: F2" if english else "当前按键：F2"
+        self.key_dialog_f3 = "Current key: F3" if english else "当前按键：F3"
+        self.keys_tab = "Key/Combo" if english else "单键/组合键"
+        self.functions_tab = "Functions" if english else "基本功能"
+        self.combination = "Combination" if english else "组合键"
+        self.listening = "Press the key or combination to assign" if english else "请按下要指定的键或组合键"
+        self.captured_combination = "Captured: LCtrl + C" if english else "已捕获：LCtrl + C"
         self.macro_tab = "Macro" if english else "宏"
         self.runs_macro = (lambda name: f"F1, runs macro {name} (changed)") if english else \
             (lambda name: f"F1，运行宏 {name}（已更改）")
@@ -397,7 +404,8 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         type_keys(window_id, main, "shift+Tab")
         wait_for(lambda: find(walk(main), "push button", "Esc")["focused"], "Shift+Tab back onto Esc")
 
-        # Enter opens Esc's dialog; its single-key edit takes A; its save is pressed by its action.
+        # Enter opens Esc's dialog; its single-key edit, armed by Enter, takes A; its save is pressed by
+        # its action.
         type_keys(window_id, main, "Return")
         dialog = wait_for(lambda: window_of(app, t.key_dialog), "the key assignment dialog")
         parts = walk(dialog)
@@ -408,8 +416,11 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         wait_for(lambda: find(walk(dialog), None, t.single_key)["focused"], "the single-key edit focused")
         dialog_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.key_dialog],
                                    capture_output=True, text=True, check=True).stdout.split()[0]
+        type_keys(dialog_id, dialog, "Return")
+        wait_for(lambda: (find(walk(dialog), "notification") or {}).get("name") == t.listening, "the armed edit told")
         type_keys(dialog_id, dialog, "a")
-        captured = wait_for(lambda: find(walk(dialog), "notification"), "the capture told")
+        captured = wait_for(lambda: (lambda n: n if n and n["name"] != t.listening else None)(
+            find(walk(dialog), "notification")), "the capture told")
         failures.check(captured["name"] == t.captured, f"{lang}: the capture is told ({captured['name']})")
         press(find(walk(dialog), "push button", t.dialog_save))
         wait_for(lambda: window_of(app, t.key_dialog) is None, "the dialog closed")
@@ -430,6 +441,67 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         keys = subprocess.run(cli_run + ["keys"], capture_output=True, text=True).stdout.splitlines()
         esc_line = next((line for line in keys if line.split()[:2] == ["0", "Esc"]), "")
         failures.check(esc_line.split()[2:4] == ["key", "A"], f"{lang}: Esc sends A ({esc_line.strip()})")
+
+        # The key dialog by keys alone. Enter on F2 opens it with the focus on its first tab; Tab
+        # reaches the functions' tab, Enter shows them, Tab goes on past the last tab into the tree,
+        # which takes the arrows, and on to the dialog's save, which Enter presses.
+        focus_window(window_id, main)
+        wait_for(lambda: find(walk(main), "push button", "Esc")["focused"], "the focus on Esc after the dialog")
+        type_keys(window_id, main, "Right", "Right")
+        wait_for(lambda: find(walk(main), "push button", "F2")["focused"], "the focus on F2")
+        type_keys(window_id, main, "Return")
+        f2_dialog = wait_for(lambda: window_of(app, t.key_dialog_f2), "F2's key assignment dialog")
+        f2_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.key_dialog_f2],
+                               capture_output=True, text=True, check=True).stdout.split()[0]
+        failures.check(bool(wait_for(lambda: find(walk(f2_dialog), "page tab", t.keys_tab)["focused"],
+                                     "the focus on the dialog's first tab")),
+                       f"{lang}: the key dialog opens with the focus on its tab")
+        type_keys(f2_id, f2_dialog, "Tab", "Tab")
+        wait_for(lambda: find(walk(f2_dialog), "page tab", t.functions_tab)["focused"], "the functions' tab focused")
+        type_keys(f2_id, f2_dialog, "Return")
+        wait_for(lambda: find(walk(f2_dialog), "page tab", t.functions_tab)["selected"], "the functions shown")
+        type_keys(f2_id, f2_dialog, "Tab", "Tab")
+        wait_for(lambda: any(o["focused"] and o["role"].startswith("tree") for o in walk(f2_dialog)),
+                 "the function tree focused")
+        type_keys(f2_id, f2_dialog, "Down", "Tab", "Tab", "Tab", "Tab")
+        wait_for(lambda: find(walk(f2_dialog), "push button", t.dialog_save)["focused"], "the dialog's save focused")
+        type_keys(f2_id, f2_dialog, "Return")
+        wait_for(lambda: window_of(app, t.key_dialog_f2) is None, "F2's dialog closed")
+
+        # Enter on F3; Tab to the combination edit; Enter arms it, Ctrl+C is captured (Tab would
+        # be too), and Tab goes on to the save once the keys are up.
+        focus_window(window_id, main)  # without a window manager nothing gives it back the keyboard
+        wait_for(lambda: find(walk(main), "push button", "F2")["focused"], "the focus back on F2")
+        type_keys(window_id, main, "Right")
+        wait_for(lambda: find(walk(main), "push button", "F3")["focused"], "the focus on F3")
+        type_keys(window_id, main, "Return")
+        f3_dialog = wait_for(lambda: window_of(app, t.key_dialog_f3), "F3's key assignment dialog")
+        f3_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.key_dialog_f3],
+                               capture_output=True, text=True, check=True).stdout.split()[0]
+        wait_for(lambda: find(walk(f3_dialog), "page tab", t.keys_tab)["focused"], "F3's dialog focused on its tab")
+        type_keys(f3_id, f3_dialog, "Tab", "Tab", "Tab", "Tab", "Tab")
+        wait_for(lambda: find(walk(f3_dialog), None, t.combination)["focused"], "the combination edit focused")
+        type_keys(f3_id, f3_dialog, "Return")
+        failures.check(bool(wait_for(lambda: (find(walk(f3_dialog), "notification") or {}).get("name") == t.listening,
+                                     "the armed edit told")), f"{lang}: an armed edit is told")
+        type_keys(f3_id, f3_dialog, "ctrl+c")
+        told = wait_for(lambda: (lambda n: n if n and n["name"] == t.captured_combination else None)(
+            find(walk(f3_dialog), "notification")), "the combination told")
+        failures.check(bool(told), f"{lang}: the captured combination is told")
+        type_keys(f3_id, f3_dialog, "Tab", "Tab", "Tab", "Tab")
+        wait_for(lambda: find(walk(f3_dialog), "push button", t.dialog_save)["focused"], "F3's dialog's save focused")
+        type_keys(f3_id, f3_dialog, "Return")
+        wait_for(lambda: window_of(app, t.key_dialog_f3) is None, "F3's dialog closed")
+        type_keys(window_id, main, "ctrl+s")
+        wait_for(lambda: subprocess.run(cli_run + ["status"], capture_output=True).returncode == 0,
+                 "the keyboard holding F2 and F3")
+        wait_for(lambda: find(walk(main), "push button", t.save)["enabled"], "the window taking keys again")
+        keys = subprocess.run(cli_run + ["keys"], capture_output=True, text=True).stdout.splitlines()
+        f2_line = next((line for line in keys if line.split()[:2] == ["2", "F2"]), "")
+        failures.check(f2_line.split()[2:4] == ["function", "运行"], f"{lang}: F2 runs a function ({f2_line.strip()})")
+        f3_line = next((line for line in keys if line.split()[:2] == ["3", "F3"]), "")
+        failures.check(f3_line.split()[2:6] == ["combination", "LCtrl", "+", "C"],
+                       f"{lang}: F3 sends LCtrl + C ({f3_line.strip()})")
 
         # The macro manager from the keyboard: a macro recorded without the keys that drive it.
         type_keys(window_id, main, "ctrl+m")
