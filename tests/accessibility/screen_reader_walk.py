@@ -8,10 +8,16 @@ actions and key presses alone, makes Esc send A, F2 run a function and F3 send a
 (the last two by keys alone), saves, and reads the keyboard's state back with solvane-cli. Prints per window how many objects are exposed and how many are named.
 
     screen_reader_walk.py SOLVANE SOLVANE_CLI
+    screen_reader_walk.py --figures SOLVANE SOLVANE_CLI [FIGURES.json]
+
+With --figures it only opens each window (main window, key assignment dialog, macro manager,
+profile manager, the factory reset's question) in both languages, prints the figures and, given
+a file, records them there as JSON.
 
 Exit status 77 (skipped, with the reason) where the display or the AT-SPI bus cannot run.
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -21,6 +27,7 @@ import time
 
 SKIPPED = 77
 INNER = "--inside-session"
+FIGURES = "--figures"
 # How long any awaited condition may take on a busy two-core machine.
 PATIENCE_S = 60
 
@@ -241,11 +248,13 @@ def type_keys(window_id, accessible, *keys):
     xdotool("key", *keys)
 
 
-def report(window, objects):
+def report(window, objects, figures=None):
     """The objects a screen reader meets in a window, counted with the application and the window
-    itself (both named), as the window was first measured."""
+    itself (both named), as the window was first measured; kept in `figures` when given."""
     named = sum(1 for o in objects if o["name"].strip())
     print(f"FIGURES {window}: {len(objects) + 2} exposed, {named + 2} named", flush=True)
+    if figures is not None:
+        figures[window] = {"exposed": len(objects) + 2, "named": named + 2}
 
 
 class Heard:
@@ -298,6 +307,8 @@ class Texts:
         self.dialog_save = self.save
         self.captured = "Captured: A" if english else "已捕获：A"
         self.saved = "Saved to the keyboard" if english else "已保存到键盘"
+        self.cancel = "Cancel" if english else "取消"
+        self.factory_reset = "Factory Reset" if english else "出厂设置"
         self.macro_manager = "Macro Manager" if english else "宏管理器"
         self.new = "New" if english else "新建"
         self.ok = "OK" if english else "确定"
@@ -319,16 +330,83 @@ class Texts:
             (lambda name: f"F1，运行宏 {name}（已更改）")
 
 
-def run_window(lang, solvane, cli, folder, failures, do_task):
-    t = Texts(lang)
-    heard = Heard()
-    data = os.path.join(folder, f"data-{lang}")
-    state = os.path.join(folder, f"keyboard-{lang}.state")
+def start_program(lang, solvane, folder, tag=""):
+    """The window on a virtual keyboard of its own, read by screen readers: (program, data, state)."""
+    data = os.path.join(folder, f"data-{lang}{tag}")
+    state = os.path.join(folder, f"keyboard-{lang}{tag}.state")
     os.makedirs(data, exist_ok=True)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
     env.pop("LANGUAGE", None)
     program = subprocess.Popen([solvane, f"--simulate={state}", "--data-dir", data, "--lang", lang, "--no-splash"],
                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    return program, data, state
+
+
+def stop_program(program):
+    program.terminate()
+    try:
+        program.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+
+
+def window_id_of(title):
+    """The X window whose name matches `title`, once it is shown."""
+    return subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title],
+                          capture_output=True, text=True, check=True).stdout.split()[0]
+
+
+def measure_windows(lang, solvane, folder, figures):
+    """Opens each window by a screen reader's actions and counts what it exposes."""
+    t = Texts(lang)
+    program, _, _ = start_program(lang, solvane, folder, "-figures")
+    try:
+        app = wait_for(lambda: application("Solvane"), "Solvane on the AT-SPI bus")
+        main = wait_for(lambda: window_of(app, "Solvane"), "the main window")
+        objects = wait_for(lambda: (lambda o: o if find(o, "push button", "Esc", t.esc_as_shipped) else None)(walk(main)),
+                           "the keys of the main window")
+        report(f"main window ({lang})", objects, figures)
+
+        press(find(objects, "push button", "Esc"))
+        dialog = wait_for(lambda: window_of(app, t.key_dialog), "the key assignment dialog")
+        parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.cancel) else None)(walk(dialog)),
+                         "the key assignment dialog's parts")
+        report(f"key assignment dialog ({lang})", parts, figures)
+        press(find(parts, "push button", t.cancel))
+        wait_for(lambda: window_of(app, t.key_dialog) is None, "the key assignment dialog closed")
+
+        press(find(walk(main), "push button", t.macros))
+        macros = wait_for(lambda: window_of(app, t.macro_manager), "the macro manager")
+        parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.record) else None)(walk(macros)),
+                         "the macro manager's parts")
+        report(f"macro manager ({lang})", parts, figures)
+        press(find(parts, "push button", t.cancel))
+        wait_for(lambda: window_of(app, t.macro_manager) is None, "the macro manager closed")
+
+        press(find(walk(main), "push button", t.profiles))
+        profiles = wait_for(lambda: window_of(app, t.profile_manager), "the profile manager")
+        parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.new) else None)(walk(profiles)),
+                         "the profile manager's parts")
+        report(f"profile manager ({lang})", parts, figures)
+        type_keys(window_id_of("^" + t.profile_manager + "$"), profiles, "Escape")
+        wait_for(lambda: window_of(app, t.profile_manager) is None, "the profile manager closed")
+
+        press(find(walk(main), "push button", t.reset))
+        question = wait_for(lambda: window_of(app, t.factory_reset), "the factory reset's question")
+        parts = wait_for(lambda: (lambda o: o if any(p["role"] == "push button" for p in o) else None)(walk(question)),
+                         "the question's buttons")
+        report(f"factory reset question ({lang})", parts, figures)
+        type_keys(window_id_of("^" + t.factory_reset + "$"), question, "Escape")
+        wait_for(lambda: window_of(app, t.factory_reset) is None, "the question closed")
+    finally:
+        stop_program(program)
+
+
+def run_window(lang, solvane, cli, folder, failures, do_task):
+    t = Texts(lang)
+    heard = Heard()
+    program, data, state = start_program(lang, solvane, folder)
     try:
         app = wait_for(lambda: application("Solvane"), "Solvane on the AT-SPI bus")
         main = wait_for(lambda: window_of(app, "Solvane"), "the main window")
@@ -381,8 +459,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
             return
         # A pressed part took the focus; a screen reader puts it on Esc, and from there the arrows
         # move across the keyboard picture.
-        window_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Solvane$"],
-                                   capture_output=True, text=True, check=True).stdout.split()[0]
+        window_id = window_id_of("^Solvane$")
         focus_window(window_id, main)
         failures.check(bool(wait_for(lambda: find(walk(main), "radio button", unset["name"])["focused"],
                                      "the focus on the pressed radio")), f"{lang}: a pressed part takes the focus")
@@ -414,8 +491,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         failures.check(edit["role"] in ("text", "entry"), f"{lang}: the single-key edit is a text")
         press(edit, "setfocus")
         wait_for(lambda: find(walk(dialog), None, t.single_key)["focused"], "the single-key edit focused")
-        dialog_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.key_dialog],
-                                   capture_output=True, text=True, check=True).stdout.split()[0]
+        dialog_id = window_id_of("^" + t.key_dialog)
         type_keys(dialog_id, dialog, "Return")
         wait_for(lambda: (find(walk(dialog), "notification") or {}).get("name") == t.listening, "the armed edit told")
         type_keys(dialog_id, dialog, "a")
@@ -451,8 +527,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         wait_for(lambda: find(walk(main), "push button", "F2")["focused"], "the focus on F2")
         type_keys(window_id, main, "Return")
         f2_dialog = wait_for(lambda: window_of(app, t.key_dialog_f2), "F2's key assignment dialog")
-        f2_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.key_dialog_f2],
-                               capture_output=True, text=True, check=True).stdout.split()[0]
+        f2_id = window_id_of("^" + t.key_dialog_f2)
         failures.check(bool(wait_for(lambda: find(walk(f2_dialog), "page tab", t.keys_tab)["focused"],
                                      "the focus on the dialog's first tab")),
                        f"{lang}: the key dialog opens with the focus on its tab")
@@ -476,8 +551,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         wait_for(lambda: find(walk(main), "push button", "F3")["focused"], "the focus on F3")
         type_keys(window_id, main, "Return")
         f3_dialog = wait_for(lambda: window_of(app, t.key_dialog_f3), "F3's key assignment dialog")
-        f3_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.key_dialog_f3],
-                               capture_output=True, text=True, check=True).stdout.split()[0]
+        f3_id = window_id_of("^" + t.key_dialog_f3)
         wait_for(lambda: find(walk(f3_dialog), "page tab", t.keys_tab)["focused"], "F3's dialog focused on its tab")
         type_keys(f3_id, f3_dialog, "Tab", "Tab", "Tab", "Tab", "Tab")
         wait_for(lambda: find(walk(f3_dialog), None, t.combination)["focused"], "the combination edit focused")
@@ -512,8 +586,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         for name in (t.new, t.ok, t.record):
             failures.check("press" in (find(parts, "push button", name) or {"actions": []})["actions"],
                            f"{lang}: the macro manager's {name} can be pressed")
-        macros_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.macro_manager + "$"],
-                                   capture_output=True, text=True, check=True).stdout.split()[0]
+        macros_id = window_id_of("^" + t.macro_manager + "$")
         focus_window(macros_id, macros)
         press(find(parts, "push button", t.new), "setfocus")
         wait_for(lambda: find(walk(macros), "push button", t.new)["focused"], f"{t.new} focused")
@@ -563,8 +636,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.new) else None)(walk(profiles)),
                          "the profile manager's parts")
         report(f"profile manager ({lang})", parts)
-        profiles_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.profile_manager + "$"],
-                                     capture_output=True, text=True, check=True).stdout.split()[0]
+        profiles_id = window_id_of("^" + t.profile_manager + "$")
         focus_window(profiles_id, profiles)
         # A profile loaded from a file by keys alone: New, the menu key, its "load", the file's name.
         other = os.path.join(folder, f"other-{lang}")
@@ -613,15 +685,31 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
                        f"{lang}: the close button ends the program cleanly (status {program.returncode})")
     finally:
         heard.close()
-        program.terminate()
-        try:
-            program.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            program.wait()
+        stop_program(program)
+
+
+def inner_figures(argv):
+    solvane = argv[0]
+    launcher = start_accessibility_bus()
+    figures = {}
+    try:
+        with tempfile.TemporaryDirectory(prefix="solvane-a11y-") as folder:
+            for lang in ("en", "zh"):
+                measure_windows(lang, solvane, folder, figures)
+    finally:
+        launcher.terminate()
+        launcher.wait()
+    if len(argv) > 2:
+        with open(argv[2], "w", encoding="utf-8") as out:
+            json.dump(figures, out, ensure_ascii=False, indent=2)
+            out.write("\n")
+        print(f"figures written to {argv[2]}", flush=True)
+    return 0
 
 
 def inner(argv):
+    if argv and argv[0] == FIGURES:
+        return inner_figures(argv[1:])
     solvane, cli = argv[0], argv[1]
     launcher = start_accessibility_bus()
     failures = Failures()
@@ -641,7 +729,8 @@ def inner(argv):
 if __name__ == "__main__":
     if len(sys.argv) > 1 and sys.argv[1] == INNER:
         sys.exit(inner(sys.argv[2:]))
-    if len(sys.argv) != 3:
+    figures_run = len(sys.argv) > 1 and sys.argv[1] == FIGURES
+    if not (len(sys.argv) == 3 or (figures_run and len(sys.argv) in (4, 5))):
         print(__doc__)
         sys.exit(2)
     sys.exit(outer(sys.argv[1:]))
