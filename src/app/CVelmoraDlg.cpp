@@ -496,7 +496,10 @@ void CVelmoraDlg::TellIfAnswerRefused(const Status& read) {
 void CVelmoraDlg::NoteFailure(std::string_view headline) { ShowStatusNote(Tr(headline).trimmed(), true); }
 
 void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
-    TellTranslated(caption, Tr(headline) + FailureText(failure));
+    const QString said = Tr(headline) + FailureText(failure);
+    // Also on standard error, for a terminal or the session's journal.
+    qWarning().noquote() << said.trimmed();
+    TellTranslated(caption, said);
 }
 
 // ---- painting and the sliders ------------------------------------------------------------
