@@ -203,8 +203,8 @@ void CKeyMap::SyncControls() {
         {m_combinationEdit, shown.combinationEdit},
         {m_macroList, shown.macroList},
     };
-    // Hiding a focused control would hand the focus to the next one, which for an edit means
-    // choosing single key or combination: the dialog keeps it instead.
+    // Hiding a focused control would hand the focus to the next one, and a hidden edit captures
+    // nothing more: the dialog keeps the focus instead.
     for (const auto& [control, visible] : controls) {
         if (!visible && control == m_armedEdit) {
             Disarm();
