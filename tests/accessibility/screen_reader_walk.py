@@ -335,7 +335,12 @@ def start_program(lang, solvane, folder, tag=""):
     data = os.path.join(folder, f"data-{lang}{tag}")
     state = os.path.join(folder, f"keyboard-{lang}{tag}.state")
     os.makedirs(data, exist_ok=True)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
+    # A runtime folder of its own: a Solvane running elsewhere on the machine holds the lock of
+    # the shared one, and this one would only hand over to it.
+    runtime = os.path.join(folder, f"runtime-{lang}{tag}")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8",
+               XDG_RUNTIME_DIR=runtime)
     env.pop("LANGUAGE", None)
     program = subprocess.Popen([solvane, f"--simulate={state}", "--data-dir", data, "--lang", lang, "--no-splash"],
                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -368,37 +373,23 @@ def measure_windows(lang, solvane, folder, figures):
                            "the keys of the main window")
         report(f"main window ({lang})", objects, figures)
 
-        press(find(objects, "push button", "Esc"))
-        dialog = wait_for(lambda: window_of(app, t.key_dialog), "the key assignment dialog")
-        parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.cancel) else None)(walk(dialog)),
-                         "the key assignment dialog's parts")
-        report(f"key assignment dialog ({lang})", parts, figures)
-        press(find(parts, "push button", t.cancel))
-        wait_for(lambda: window_of(app, t.key_dialog) is None, "the key assignment dialog closed")
-
-        press(find(walk(main), "push button", t.macros))
-        macros = wait_for(lambda: window_of(app, t.macro_manager), "the macro manager")
-        parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.record) else None)(walk(macros)),
-                         "the macro manager's parts")
-        report(f"macro manager ({lang})", parts, figures)
-        press(find(parts, "push button", t.cancel))
-        wait_for(lambda: window_of(app, t.macro_manager) is None, "the macro manager closed")
-
-        press(find(walk(main), "push button", t.profiles))
-        profiles = wait_for(lambda: window_of(app, t.profile_manager), "the profile manager")
-        parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.new) else None)(walk(profiles)),
-                         "the profile manager's parts")
-        report(f"profile manager ({lang})", parts, figures)
-        type_keys(window_id_of("^" + t.profile_manager + "$"), profiles, "Escape")
-        wait_for(lambda: window_of(app, t.profile_manager) is None, "the profile manager closed")
-
-        press(find(walk(main), "push button", t.reset))
-        question = wait_for(lambda: window_of(app, t.factory_reset), "the factory reset's question")
-        parts = wait_for(lambda: (lambda o: o if any(p["role"] == "push button" for p in o) else None)(walk(question)),
-                         "the question's buttons")
-        report(f"factory reset question ({lang})", parts, figures)
-        type_keys(window_id_of("^" + t.factory_reset + "$"), question, "Escape")
-        wait_for(lambda: window_of(app, t.factory_reset) is None, "the question closed")
+        # Each window: the main window's button that opens it, its title, a button that shows it is
+        # drawn (any, for None) and how it is closed (a button pressed, or a key typed).
+        windows = (("key assignment dialog", "Esc", t.key_dialog, t.cancel, ("press", t.cancel)),
+                   ("macro manager", t.macros, t.macro_manager, t.record, ("press", t.cancel)),
+                   ("profile manager", t.profiles, t.profile_manager, t.new, ("key", "Escape")),
+                   ("factory reset question", t.reset, t.factory_reset, None, ("key", "Escape")))
+        for label, opener, title, drawn, (how, closer) in windows:
+            press(find(walk(main), "push button", opener))
+            window = wait_for(lambda: window_of(app, title), f"the {label}")
+            parts = wait_for(lambda: (lambda o: o if find(o, "push button", drawn) else None)(walk(window)),
+                             f"the {label}'s parts")
+            report(f"{label} ({lang})", parts, figures)
+            if how == "press":
+                press(find(parts, "push button", closer))
+            else:
+                type_keys(window_id_of("^" + title + "$"), window, closer)
+            wait_for(lambda: window_of(app, title) is None, f"the {label} closed")
     finally:
         stop_program(program)
 
