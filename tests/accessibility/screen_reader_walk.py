@@ -394,6 +394,16 @@ def measure_windows(lang, solvane, folder, figures):
         stop_program(program)
 
 
+def save_and_list_keys(window_id, main, cli_run, t, what):
+    """Ctrl+S in the window; once the keyboard holds what was saved and the window takes keys again
+    (its buttons are enabled again), each key's line of `solvane-cli keys` in words, by key name."""
+    type_keys(window_id, main, "ctrl+s")
+    wait_for(lambda: subprocess.run(cli_run + ["status"], capture_output=True).returncode == 0, what)
+    wait_for(lambda: find(walk(main), "push button", t.save)["enabled"], "the window taking keys again")
+    lines = subprocess.run(cli_run + ["keys"], capture_output=True, text=True).stdout.splitlines()
+    return {words[1]: words for words in (line.split() for line in lines) if len(words) > 1 and words[0].isdigit()}
+
+
 def run_window(lang, solvane, cli, folder, failures, do_task):
     t = Texts(lang)
     heard = Heard()
@@ -557,16 +567,10 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         wait_for(lambda: find(walk(f3_dialog), "push button", t.dialog_save)["focused"], "F3's dialog's save focused")
         type_keys(f3_id, f3_dialog, "Return")
         wait_for(lambda: window_of(app, t.key_dialog_f3) is None, "F3's dialog closed")
-        type_keys(window_id, main, "ctrl+s")
-        wait_for(lambda: subprocess.run(cli_run + ["status"], capture_output=True).returncode == 0,
-                 "the keyboard holding F2 and F3")
-        wait_for(lambda: find(walk(main), "push button", t.save)["enabled"], "the window taking keys again")
-        keys = subprocess.run(cli_run + ["keys"], capture_output=True, text=True).stdout.splitlines()
-        f2_line = next((line for line in keys if line.split()[:2] == ["2", "F2"]), "")
-        failures.check(f2_line.split()[2:4] == ["function", "运行"], f"{lang}: F2 runs a function ({f2_line.strip()})")
-        f3_line = next((line for line in keys if line.split()[:2] == ["3", "F3"]), "")
-        failures.check(f3_line.split()[2:6] == ["combination", "LCtrl", "+", "C"],
-                       f"{lang}: F3 sends LCtrl + C ({f3_line.strip()})")
+        keys = save_and_list_keys(window_id, main, cli_run, t, "the keyboard holding F2 and F3")
+        failures.check(keys.get("F2", [])[2:4] == ["function", "运行"], f"{lang}: F2 runs a function ({keys.get('F2')})")
+        failures.check(keys.get("F3", [])[2:6] == ["combination", "LCtrl", "+", "C"],
+                       f"{lang}: F3 sends LCtrl + C ({keys.get('F3')})")
 
         # The macro manager from the keyboard: a macro recorded without the keys that drive it.
         type_keys(window_id, main, "ctrl+m")
@@ -612,14 +616,8 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         wait_for(lambda: window_of(app, t.key_dialog_f1) is None, "F1's dialog closed")
         said = wait_for(lambda: find(walk(main), "push button", "F1", t.runs_macro(first["name"])), "F1 described anew")
         failures.check(bool(said), f"{lang}: F1 runs the recorded macro")
-        type_keys(window_id, main, "ctrl+s")
-        # The window takes keys again once the save is over: its buttons are enabled again.
-        wait_for(lambda: subprocess.run(cli_run + ["status"], capture_output=True).returncode == 0,
-                 "the keyboard holding what was saved")
-        wait_for(lambda: find(walk(main), "push button", t.save)["enabled"], "the window taking keys again")
-        keys = subprocess.run(cli_run + ["keys"], capture_output=True, text=True).stdout.splitlines()
-        f1_line = next((line for line in keys if line.split()[:2] == ["1", "F1"]), "")
-        failures.check(f1_line.split()[2:4] == ["macro", "0"], f"{lang}: F1 runs macro 0 ({f1_line.strip()})")
+        keys = save_and_list_keys(window_id, main, cli_run, t, "the keyboard holding what was saved")
+        failures.check(keys.get("F1", [])[2:4] == ["macro", "0"], f"{lang}: F1 runs macro 0 ({keys.get('F1')})")
 
         # The profile manager opens from the keyboard and is read; Escape closes it.
         type_keys(window_id, main, "ctrl+p")
