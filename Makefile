@@ -59,6 +59,7 @@ bench: build
 	build/bench/solvane-window-bench
 	build/bench/solvane-start-bench
 	build/bench/solvane-idle-bench
+	bench/accessibility-figures build/solvane build/solvane-cli build/bench/accessibility-figures.json
 
 # Every fuzz target for FUZZ_SECONDS (default 60) under libFuzzer with ASan and UBSan, in
 # build-fuzz/; a crash, a sanitizer report, a hang or running out of memory fails.

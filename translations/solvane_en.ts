@@ -551,6 +551,18 @@ Double-click a name to rename it</translation>
         <source>已捕获：%1</source>
         <translation>Captured: %1</translation>
     </message>
+    <message>
+        <source>单击或按回车键，再按下要指定的键或组合键，全部松开即完成</source>
+        <translation>Click or press Enter, then press the key or combination to assign; it is taken when all keys are up</translation>
+    </message>
+    <message>
+        <source>Tab 键在各部分间移动，回车键或空格键按下，Esc 键取消</source>
+        <translation>Tab moves between the parts, Enter or Space presses, Esc cancels</translation>
+    </message>
+    <message>
+        <source>请按下要指定的键或组合键</source>
+        <translation>Press the key or combination to assign</translation>
+    </message>
 </context>
 <context>
     <name>solvane::CMacroRecordDlg</name>

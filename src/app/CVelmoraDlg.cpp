@@ -499,7 +499,10 @@ void CVelmoraDlg::TellIfAnswerRefused(const Status& read) {
 void CVelmoraDlg::NoteFailure(std::string_view headline) { ShowStatusNote(Tr(headline).trimmed(), true); }
 
 void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
-    TellTranslated(caption, Tr(headline) + FailureText(failure));
+    const QString said = Tr(headline) + FailureText(failure);
+    // Also on standard error, for a terminal or the session's journal.
+    qWarning().noquote() << said.trimmed();
+    TellTranslated(caption, said);
 }
 
 // ---- painting and the sliders ------------------------------------------------------------
@@ -581,9 +584,10 @@ void CVelmoraDlg::SetSlidersFromImage() {
     const DeviceImage& image = m_session.configuration().image;
     // The sliders follow the image here; only the user's moves go the other way.
     m_settingSliders = true;
-    m_brightnessSlider->setValue(image.lighting().brightness);
-    m_speedSlider->setValue(image.lighting().speed);
-    m_reportRateSlider->setValue(image.reportRateStep());
+    // A value the keyboard holds beyond a slider's range is shown as it is, not changed.
+    m_brightnessSlider->ShowValue(image.lighting().brightness);
+    m_speedSlider->ShowValue(image.lighting().speed);
+    m_reportRateSlider->ShowValue(image.reportRateStep());
     m_settingSliders = false;
 }
 

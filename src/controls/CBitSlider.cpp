@@ -1,7 +1,11 @@
 #include "controls/CBitSlider.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QAccessibleWidget>
+
+#include <algorithm>
 
 #include "controls/CBitWnd.h"
 #include "controls/ResourceBitmaps.h"
@@ -10,9 +14,61 @@
 
 namespace solvane {
 
+namespace {
+
+class BitSliderInterface final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit BitSliderInterface(CBitSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) {
+            return static_cast<QAccessibleValueInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Value) {
+            return QString::number(Slider()->ShownValue());
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QVariant currentValue() const override { return Slider()->ShownValue(); }
+    void setCurrentValue(const QVariant& value) override { Slider()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return std::max(Slider()->maximum(), Slider()->ShownValue()); }
+    QVariant minimumValue() const override { return std::min(Slider()->minimum(), Slider()->ShownValue()); }
+    QVariant minimumStepSize() const override { return Slider()->singleStep(); }
+
+private:
+    CBitSlider* Slider() const { return static_cast<CBitSlider*>(widget()); }
+};
+
+}  // namespace
+
+QAccessibleInterface* BitSliderAccessible(QObject* object) {
+    if (auto* slider = qobject_cast<CBitSlider*>(object)) {
+        return new BitSliderInterface(slider);
+    }
+    return nullptr;
+}
+
 CBitSlider::CBitSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setMouseTracking(true);
     setTracking(true);
+    // A move of the slider's own ends what ShowValue() showed beyond its range.
+    connect(this, &QAbstractSlider::valueChanged, this, [this] { m_beyondRange.reset(); });
+}
+
+void CBitSlider::ShowValue(int value) {
+    const TrackbarShowing showing = ShowOnTrackbar(value, minimum(), maximum());
+    const int before = ShownValue();
+    setValue(showing.position);
+    if (showing.beyondRange) {
+        m_beyondRange = showing.value;
+    }
+    if (ShownValue() != before && showing.beyondRange) {
+        QAccessibleValueChangeEvent changed(this, ShownValue());
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 CBitSlider::~CBitSlider() = default;

@@ -4,9 +4,12 @@
 #include <QtWidgets/QSlider>
 
 #include <memory>
+#include <optional>
 
 #include "controls/BitmapStrip.h"
 #include "common/Geometry.h"
+
+class QAccessibleInterface;
 
 namespace solvane {
 
@@ -40,6 +43,12 @@ public:
     // Who receives WM_SLIDER_DRAW; the parent when none is set.
     void SetOwner(QObject* owner) { m_owner = owner; }
 
+    // Shows `value` as the slider's own: the thumb at the nearer end when it is outside the
+    // range, and screen readers told the value itself, until the slider's value next changes.
+    void ShowValue(int value);
+    // What the slider says it stands for: the value shown beyond the range, else its value.
+    int ShownValue() const { return m_beyondRange.value_or(value()); }
+
     // Where the owner draws the thumb image, in this slider's coordinates; set by every paint.
     Point ThumbPoint() const { return m_ptThumb; }
     Rect ChannelRect() const;
@@ -66,6 +75,11 @@ private:
     std::unique_ptr<BitmapStrip> m_pTrackEmpty;
     int m_nThumbOffset = 0;
     QPointer<QObject> m_owner;
+    std::optional<int> m_beyondRange;
 };
+
+// The accessible object of a CBitSlider: a slider that reads ShownValue(). Null for any other
+// object.
+QAccessibleInterface* BitSliderAccessible(QObject* object);
 
 }  // namespace solvane

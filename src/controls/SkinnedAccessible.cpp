@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 
+#include "controls/CBitSlider.h"
+
 namespace solvane {
 namespace {
 
@@ -356,7 +358,7 @@ QAccessibleInterface* SkinnedFactory(const QString& /*key*/, QObject* object) {
     if (auto* parts = dynamic_cast<AccessibleParts*>(object)) {
         return new SkinnedAccessible(static_cast<QWidget*>(object), *parts);
     }
-    return nullptr;
+    return BitSliderAccessible(object);
 }
 
 SkinnedAccessible* AccessibleOf(QWidget* window) {

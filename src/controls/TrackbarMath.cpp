@@ -27,6 +27,11 @@ Point ThumbImagePoint(const Rect& thumb, int thumbWindowWidth, int thumbOffset) 
     return {left - trackbar::kThumbImageShift, thumbOffset};
 }
 
+TrackbarShowing ShowOnTrackbar(int value, int min, int max) {
+    const int position = std::clamp(value, min, std::max(min, max));
+    return {position, value, position != value};
+}
+
 int ClickValue(const Rect& channel, int min, int max, int x) {
     const int width = channel.Width();
     if (width <= 0) {

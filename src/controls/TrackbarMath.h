@@ -24,6 +24,16 @@ Rect ThumbRect(const Rect& channel, int clientHeight, int min, int max, int valu
 // moved kThumbImageShift to the left; y is the owner's thumb offset.
 Point ThumbImagePoint(const Rect& thumb, int thumbWindowWidth, int thumbOffset);
 
+// A trackbar of min..max asked to show `value`: it sits at `position`, the nearer end for a value
+// outside its range, and says `value` itself, which its own position cannot hold. The keyboard
+// may hold a value its slider does not offer; it is shown as it is, not changed.
+struct TrackbarShowing {
+    int position = 0;
+    int value = 0;
+    bool beyondRange = false;
+};
+TrackbarShowing ShowOnTrackbar(int value, int min, int max);
+
 // The value a click at client x asks for: the channel fraction of the range, rounded half up.
 // Not limited to the range; the slider holds the value inside it.
 int ClickValue(const Rect& channel, int min, int max, int x);

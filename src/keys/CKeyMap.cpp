@@ -13,10 +13,12 @@
 
 #include "common/Utf16.h"
 #include "controls/DarkScrollBar.h"
+#include "controls/FocusFrame.h"
 #include "controls/LabelStyle.h"
 #include "controls/VividTree.h"
 #include "platform/InputKeyCodes.h"
 #include "platform/KeyHook.h"
+#include "platform/QtKeyCodes.h"
 #include "qt/Translation.h"
 #include "qt/WindowMessages.h"
 
@@ -62,21 +64,6 @@ void Colour(QWidget& control) {
     }
     control.setPalette(palette);
     control.setFont(LabelStyle::KeyAssignment().Font());
-}
-
-// Focus that the user moved; focus given back when the window is activated again changes
-// nothing, as the edit had it already.
-bool MovedByUser(Qt::FocusReason reason) {
-    switch (reason) {
-    case Qt::MouseFocusReason:
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool LauncherSeesKey(std::uint8_t virtualKey) {
@@ -133,6 +120,9 @@ CKeyMap::CKeyMap(AssignmentDraft& draft, const Configuration& configuration,
     Colour(*m_macroList);
     UseDarkScrollBar(*m_macroList->verticalScrollBar());
     Place(*m_macroList, kMacroListPlace);
+    // The dialog draws the focus around its controls too.
+    m_macroList->installEventFilter(this);
+    m_tree->installEventFilter(this);
     connect(m_macroList, &QListWidget::currentRowChanged, this,
             [this](int row) { m_model.SetSelectedMacro(row); });
 
@@ -158,15 +148,15 @@ void CKeyMap::Open() {
     setWindowTitle(TitleText());
     BuildFunctionTree();
     FillMacroList();
+    Disarm();
     SyncControls();
     if (m_model.FocusMacroList()) {
         m_macroList->setFocus(Qt::OtherFocusReason);
     } else {
-        // No control is given the focus: entering an edit is the user's choice of single key
-        // or combination.
-        setFocus(Qt::OtherFocusReason);
+        // No edit is given the focus: arming one is the user's choice of single key or
+        // combination. The focus starts on the tab of what the key does now.
+        m_focus.FocusPart(*this, kTabKeys + m_model.category());
     }
-    m_model.SetHookActive(m_keyHook.installhook(this, false));
     update();
     UpdateAccessibleParts(this);
 }
@@ -213,9 +203,12 @@ void CKeyMap::SyncControls() {
         {m_combinationEdit, shown.combinationEdit},
         {m_macroList, shown.macroList},
     };
-    // Hiding a focused control would hand the focus to the next one, which for an edit means
-    // choosing single key or combination: the dialog keeps it instead.
+    // Hiding a focused control would hand the focus to the next one, and a hidden edit captures
+    // nothing more: the dialog keeps the focus instead.
     for (const auto& [control, visible] : controls) {
+        if (!visible && control == m_armedEdit) {
+            Disarm();
+        }
         if (!visible && control->hasFocus()) {
             setFocus(Qt::OtherFocusReason);
         }
@@ -293,6 +286,13 @@ void CKeyMap::PaintSkin(Canvas& canvas) {
     for (const Caption& caption : kButtonCaptions) {
         DrawText(canvas, caption.text, caption.at, white, TextAnchor::Centre);
     }
+    if (const auto frame = FocusRect()) {
+        if (m_capture.armed() && m_armedEdit != nullptr && m_armedEdit->hasFocus()) {
+            DrawListeningFrame(canvas, *frame);
+        } else {
+            DrawFocusFrame(canvas, *frame);
+        }
+    }
 }
 
 void CKeyMap::PaintCategoryArea(Canvas& canvas) {
@@ -356,9 +356,8 @@ bool CKeyMap::event(QEvent* event) {
     if (WindowMessage* message = WindowMessage::From(event);
         message != nullptr && message->Message() == WM_HOOK_KEY) {
         const qint64 code = message->WParam();
-        if (code > 0 && code <= 0xFF && m_model.HookKey(static_cast<std::uint8_t>(code))) {
-            SyncEdits();
-            TellCapture();
+        if (code > 0 && code <= 0xFF) {
+            HookKey(static_cast<std::uint8_t>(code), (message->LParam() & kHookKeyReleaseBit) != 0);
         }
         message->SetResult(0);
         return true;
@@ -366,16 +365,70 @@ bool CKeyMap::event(QEvent* event) {
     return SkinnedDialog::event(event);
 }
 
-bool CKeyMap::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn &&
-        (watched == m_singleKeyEdit || watched == m_combinationEdit) &&
-        MovedByUser(static_cast<QFocusEvent*>(event)->reason())) {
-        if (watched == m_singleKeyEdit) {
-            m_model.SingleKeyEditFocused();
-        } else {
-            m_model.CombinationEditFocused();
-        }
+void CKeyMap::HookKey(std::uint8_t virtualKey, bool release) {
+    const KeyCapture::Step step = m_capture.Key(virtualKey, release);
+    if (step.capture && m_model.HookKey(virtualKey)) {
         SyncEdits();
+        TellCapture();
+    }
+    if (step.finished) {
+        Disarm();
+    }
+}
+
+void CKeyMap::Arm(QLineEdit* edit, std::optional<std::uint8_t> armingKey) {
+    if (!m_capture.armed() && !m_keyHook.installhook(this, true)) {
+        return;  // another window captures keys: the keys stay the dialog's
+    }
+    m_model.SetHookActive(true);
+    m_armedEdit = edit;
+    const bool single = edit == m_singleKeyEdit;
+    m_model.ArmCapture(single ? KIND_SINGLE_KEY : KIND_COMBINATION);
+    m_capture.Arm(single, armingKey);
+    edit->setPlaceholderText(Tr(kListening));  // shown while the edit is empty
+    SyncEdits();
+    update();
+    AnnounceToScreenReaders(this, Tr(kListening));
+}
+
+void CKeyMap::Disarm() {
+    m_capture.Disarm();
+    m_singleKeyEdit->setPlaceholderText(QString());
+    m_combinationEdit->setPlaceholderText(QString());
+    m_armedEdit = nullptr;
+    ReleaseHook();
+    update();
+}
+
+bool CKeyMap::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = watched == m_singleKeyEdit || watched == m_combinationEdit ? static_cast<QLineEdit*>(watched) : nullptr;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (edit != nullptr && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Arm(edit, std::nullopt);
+        }
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+        const bool arms = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (edit != nullptr && plain && arms && !key->isAutoRepeat()) {
+            Arm(edit, VirtualKeyOf(*key));
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut:
+        if (edit != nullptr && edit == m_armedEdit) {
+            Disarm();
+        }
+        update();
+        break;
+    case QEvent::FocusIn:
+        update();
+        break;
+    default:
+        break;
     }
     return SkinnedDialog::eventFilter(watched, event);
 }
@@ -413,19 +466,23 @@ void CKeyMap::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CKeyMap::keyPressEvent(QKeyEvent* event) {
-    // Enter and Escape are keys like any other here: only the dialog's buttons end it.
+    if (PressFocusedPart(*event)) {
+        event->accept();
+        return;
+    }
+    // Enter on no part confirms nothing: only the dialog's buttons end it.
     if (!SwallowDialogKeys(event)) {
         SkinnedDialog::keyPressEvent(event);
     }
 }
 
 void CKeyMap::done(int result) {
-    ReleaseHook();
+    Disarm();
     SkinnedDialog::done(result);
 }
 
 void CKeyMap::ReleaseHook() {
-    if (m_model.hookActive() && m_keyHook.Holder() == this) {
+    if (m_keyHook.Holder() == this) {
         m_keyHook.removehook();
     }
     m_model.SetHookActive(false);

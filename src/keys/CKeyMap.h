@@ -14,8 +14,8 @@
 // The result is the draft itself (also dialog.Result()): kind, CapturedKeys, CapturedCount
 // (RESTORE_DEFAULT_COUNT for "初始值"), FunctionName, TargetPath, MacroIndex and KeyEnabled.
 // On Cancel the draft holds nothing to apply. The dialog reads the configuration and the macro
-// store and changes neither; it holds the key hook from exec() until it ends. One CKeyMap may
-// also be kept and exec()'d again for every key.
+// store and changes neither; it holds the key hook while an edit's capture is armed. One CKeyMap
+// may also be kept and exec()'d again for every key.
 
 #include <QtCore/QString>
 
@@ -25,10 +25,12 @@
 #include <optional>
 
 #include "common/UserPrompts.h"
+#include "controls/PaintedFocus.h"
 #include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
 #include "keys/AssignmentDraft.h"
 #include "keys/Configuration.h"
+#include "keys/KeyCapture.h"
 #include "keys/KeyMapModel.h"
 #include "macros/MacroRecord.h"
 #include "qt/TranslatedPrompts.h"
@@ -69,7 +71,9 @@ public:
     std::vector<AccessiblePart> Parts() const override;
     void PressPart(int id) override;
     void FocusPart(int id) override;
-    std::optional<int> FocusedPart() const override { return std::nullopt; }
+    std::optional<int> FocusedPart() const override { return m_focus.Part(*this); }
+    // Whether an edit's capture is armed: the next keystroke or combination is taken.
+    bool CaptureArmed() const { return m_capture.armed(); }
 
 protected:
     void PaintSkin(Canvas& canvas) override;
@@ -79,6 +83,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void done(int result) override;
 
 private:
@@ -93,6 +98,15 @@ private:
     // Names the controls for screen readers; says a captured key.
     void NameControls();
     void TellCapture();
+    // The keyboard alone: Escape cancels, Enter and Space press the focused painted part, and an
+    // edit's capture is armed by a click or by Enter or Space and disarms after one keystroke.
+    bool PressFocusedPart(const QKeyEvent& event);
+    void ClickPart(int id);
+    void Arm(QLineEdit* edit, std::optional<std::uint8_t> armingKey);
+    void Disarm();
+    void HookKey(std::uint8_t virtualKey, bool release);
+    // Where the focus is drawn: around the focused painted part or control.
+    std::optional<Rect> FocusRect() const;
 
     KeyMapModel m_model;
     const Configuration& m_configuration;
@@ -105,6 +119,9 @@ private:
     QLineEdit* m_combinationEdit = nullptr;
     QListWidget* m_macroList = nullptr;
     bool m_pressedOnBackground = false;
+    KeyCapture m_capture;
+    QLineEdit* m_armedEdit = nullptr;
+    PaintedFocus m_focus;
 };
 
 }  // namespace solvane

@@ -1,6 +1,7 @@
 // The key assignment dialog for screen readers: its painted tabs, toggle, rows and buttons as
 // accessible objects that a screen reader can press, its controls named, its captures said.
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -55,6 +56,7 @@ std::vector<AccessiblePart> CKeyMap::Parts() const {
         part.role = role;
         part.rect = ToQRect(*PartRect(id));
         part.name = name;
+        part.state.focusable = true;
         return part;
     };
     add(kClose, QAccessible::Button, Tr(kCloseName));
@@ -78,28 +80,104 @@ std::vector<AccessiblePart> CKeyMap::Parts() const {
     toggle.state.checkable = true;
     toggle.state.checked = m_model.disableToggle() != 0;
     add(kRestoreDefault, QAccessible::Button, Tr(kButtonCaptions[0].text));
-    add(kCancel, QAccessible::Button, Tr(kButtonCaptions[1].text));
+    add(kCancel, QAccessible::Button, Tr(kButtonCaptions[1].text)).shortcut = QStringLiteral("Esc");
     add(kSave, QAccessible::Button, Tr(kButtonCaptions[2].text)).state.defaultButton = true;
     return parts;
 }
 
 void CKeyMap::PressPart(int id) {
     // Later, not inside the screen reader's call: the part may end the dialog or open a chooser.
-    QTimer::singleShot(0, this, [this, id] {
-        if (const auto rect = PartRect(id); rect && isVisible()) {
-            const Point at = Middle(*rect);
-            Carry(m_model.LeftButtonUp(at.x, at.y));
-        }
-    });
+    QTimer::singleShot(0, this, [this, id] { ClickPart(id); });
 }
 
-void CKeyMap::FocusPart(int /*id*/) { setFocus(Qt::OtherFocusReason); }
+void CKeyMap::ClickPart(int id) {
+    if (const auto rect = PartRect(id); rect && isVisible()) {
+        const Point at = Middle(*rect);
+        Carry(m_model.LeftButtonUp(at.x, at.y));
+    }
+}
+
+void CKeyMap::FocusPart(int id) {
+    if (PartRect(id)) {
+        m_focus.FocusPart(*this, id);
+    }
+}
+
+bool CKeyMap::PressFocusedPart(const QKeyEvent& event) {
+    if (event.modifiers() != Qt::NoModifier && event.modifiers() != Qt::KeypadModifier) {
+        return false;
+    }
+    if (event.key() == Qt::Key_Escape) {
+        ClickPart(kCancel);
+        return true;
+    }
+    const bool press = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space;
+    const auto focused = FocusedPart();
+    if (!press || !focused || event.isAutoRepeat()) {
+        return false;
+    }
+    ClickPart(*focused);
+    return true;
+}
+
+bool CKeyMap::focusNextPrevChild(bool next) {
+    // The parts and controls as they are read: the tabs, what the tab shows, then the toggle and
+    // the buttons.
+    const auto part = [](int id) { return FocusStop{nullptr, id}; };
+    std::vector<FocusStop> stops;
+    for (std::size_t tab = 0; tab < kTabs.size(); ++tab) {
+        stops.push_back(part(static_cast<int>(kTabKeys + tab)));
+    }
+    switch (m_model.category()) {
+    case CATEGORY_KEYS:
+        stops.push_back({m_singleKeyEdit});
+        stops.push_back({m_combinationEdit});
+        break;
+    case CATEGORY_MACRO:
+        stops.push_back({m_macroList});
+        break;
+    case CATEGORY_FUNCTION:
+        stops.push_back({m_tree});
+        break;
+    default:
+        for (std::size_t row = 0; row < kAdvancedRows; ++row) {
+            stops.push_back(part(kMarkerBase + static_cast<int>(row)));
+            stops.push_back(part(kBrowseBase + static_cast<int>(row)));
+        }
+        break;
+    }
+    for (const std::uint8_t id : {kDisableToggle, kRestoreDefault, kCancel, kSave, kClose}) {
+        stops.push_back(part(id));
+    }
+    m_focus.Move(*this, stops, next);
+    UpdateAccessibleParts(this);
+    return true;
+}
+
+std::optional<Rect> CKeyMap::FocusRect() const {
+    if (const auto focused = FocusedPart()) {
+        return PartRect(*focused);
+    }
+    for (const QWidget* control : {static_cast<const QWidget*>(m_singleKeyEdit), static_cast<const QWidget*>(m_combinationEdit),
+                                   static_cast<const QWidget*>(m_macroList), static_cast<const QWidget*>(m_tree)}) {
+        if (control->isVisible() && control->hasFocus()) {
+            const QRect r = control->geometry();
+            return Rect{r.left(), r.top(), r.right(), r.bottom()};
+        }
+    }
+    return std::nullopt;
+}
 
 void CKeyMap::NameControls() {
     m_singleKeyEdit->setAccessibleName(Tr(kSingleKeyLabel));
     m_combinationEdit->setAccessibleName(Tr(kCombinationLabel));
     m_macroList->setAccessibleName(Tr(kTabs[CATEGORY_MACRO].caption));
     m_tree->setAccessibleName(Tr(kTabs[CATEGORY_FUNCTION].caption));
+    for (QLineEdit* edit : {m_singleKeyEdit, m_combinationEdit}) {
+        edit->setAccessibleDescription(Tr(kCaptureHint));
+        edit->setToolTip(Tr(kCaptureHint) + QLatin1Char('\n') + Tr(kKeysHint));
+    }
+    setAccessibleDescription(Tr(kKeysHint));
     // A screen reader chooses a row by selecting it, without moving the current row.
     connect(m_macroList, &QListWidget::itemSelectionChanged, this, [this] {
         if (const auto selected = m_macroList->selectedItems(); !selected.isEmpty()) {
@@ -109,7 +187,7 @@ void CKeyMap::NameControls() {
 }
 
 void CKeyMap::TellCapture() {
-    const QString captured = m_combinationEdit->hasFocus() ? m_combinationEdit->text() : m_singleKeyEdit->text();
+    const QString captured = m_armedEdit == m_combinationEdit ? m_combinationEdit->text() : m_singleKeyEdit->text();
     AnnounceToScreenReaders(this, Tr(kCaptured).arg(captured.trimmed()));
 }
 

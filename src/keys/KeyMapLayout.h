@@ -146,6 +146,14 @@ inline constexpr std::u16string_view kSingleKeyLabel = SOLVANE_TR_NOOP16("solvan
 inline constexpr Point kSingleKeyLabelAt{20, 69};
 inline constexpr std::u16string_view kCombinationLabel = SOLVANE_TR_NOOP16("solvane::CKeyMap", "组合键");
 inline constexpr Point kCombinationLabelAt{20, 119};
+// How the edits take keys and how the dialog is driven by keys, for tooltips and screen
+// readers; kListening is said when a capture is armed.
+inline constexpr std::u16string_view kCaptureHint =
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "单击或按回车键，再按下要指定的键或组合键，全部松开即完成");
+inline constexpr std::u16string_view kKeysHint =
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "Tab 键在各部分间移动，回车键或空格键按下，Esc 键取消");
+inline constexpr std::u16string_view kListening =
+    SOLVANE_TR_NOOP16("solvane::CKeyMap", "请按下要指定的键或组合键");
 
 inline constexpr std::string_view kGridBackground = "宏-底.png";
 inline constexpr Point kGridBackgroundAt{15, 66};

@@ -380,6 +380,11 @@ void KeyMapModel::CombinationEditFocused() {
     EditFocused(KIND_COMBINATION, m_singleKeyText);
 }
 
+void KeyMapModel::ArmCapture(std::uint8_t kind) {
+    m_initialFocusPending = false;
+    EditFocused(kind, kind == KIND_SINGLE_KEY ? m_combinationText : m_singleKeyText);
+}
+
 void KeyMapModel::EditFocused(std::uint8_t kind, std::u16string& otherEditText) {
     if (m_initialFocusPending && m_draft.kind == kind) {
         m_initialFocusPending = false;  // the edit the opening filled

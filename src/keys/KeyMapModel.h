@@ -138,6 +138,9 @@ public:
     // The user moved the focus into an edit.
     void SingleKeyEditFocused();
     void CombinationEditFocused();
+    // The user armed an edit's capture (KIND_SINGLE_KEY or KIND_COMBINATION): its kind is
+    // chosen and the keys that follow begin a new capture.
+    void ArmCapture(std::uint8_t kind);
     // The selections of the macro list (-1 none) and of the function tree ("" none).
     void SetSelectedMacro(int row) { m_selectedMacro = row; }
     void SetSelectedFunction(std::u16string text) { m_selectedFunction = std::move(text); }

@@ -4,10 +4,15 @@
 Boots one private desktop (Xvfb, a session bus of its own, the AT-SPI bus), then runs the window
 on a virtual keyboard, once in English and once in Chinese: walks each window's accessible tree
 as a screen reader does and checks names, roles, states and actions; then, by accessibility
-actions and key presses alone, makes Esc send A, saves, and reads the keyboard's state back with
-solvane-cli. Prints per window how many objects are exposed and how many are named.
+actions and key presses alone, makes Esc send A, F2 run a function and F3 send a combination
+(the last two by keys alone), saves, and reads the keyboard's state back with solvane-cli. Prints per window how many objects are exposed and how many are named.
 
     screen_reader_walk.py SOLVANE SOLVANE_CLI
+    screen_reader_walk.py --figures SOLVANE SOLVANE_CLI [FIGURES.json]
+
+With --figures it only opens each window (main window, key assignment dialog, macro manager,
+profile manager, the factory reset's question) in both languages, prints the figures and, given
+a file, records them there as JSON.
 
 Exit status 77 (skipped, with the reason) where the display or the AT-SPI bus cannot run.
 """
@@ -22,6 +27,7 @@ import time
 
 SKIPPED = 77
 INNER = "--inside-session"
+FIGURES = "--figures"
 # How long any awaited condition may take on a busy two-core machine.
 PATIENCE_S = 60
 
@@ -235,16 +241,6 @@ def press(obj, action="press"):
     raise AssertionError(f"{obj['name']} has no action {action}")
 
 
-def stop(program):
-    """Ends a program started by the test, by force if it does not end by itself."""
-    program.terminate()
-    try:
-        program.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        program.kill()
-        program.wait()
-
-
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, stdout=subprocess.DEVNULL)
 
@@ -262,11 +258,13 @@ def type_keys(window_id, accessible, *keys):
     xdotool("key", *keys)
 
 
-def report(window, objects):
+def report(window, objects, figures=None):
     """The objects a screen reader meets in a window, counted with the application and the window
-    itself (both named), as the window was first measured."""
+    itself (both named), as the window was first measured; kept in `figures` when given."""
     named = sum(1 for o in objects if o["name"].strip())
     print(f"FIGURES {window}: {len(objects) + 2} exposed, {named + 2} named", flush=True)
+    if figures is not None:
+        figures[window] = {"exposed": len(objects) + 2, "named": named + 2}
 
 
 class Heard:
@@ -319,6 +317,8 @@ class Texts:
         self.dialog_save = self.save
         self.captured = "Captured: A" if english else "已捕获：A"
         self.saved = "Saved to the keyboard" if english else "已保存到键盘"
+        self.cancel = "Cancel" if english else "取消"
+        self.factory_reset = "Factory Reset" if english else "出厂设置"
         self.macro_manager = "Macro Manager" if english else "宏管理器"
         self.new = "New" if english else "新建"
         self.ok = "OK" if english else "确定"
@@ -328,9 +328,13 @@ class Texts:
         self.profile_manager = "Profile Manager" if english else "配置管理"
         self.q_sends_b = "Q, sends B (changed)" if english else "Q，发送 B（已更改）"
         self.key_dialog_f1 = "Current key: F1" if english else "当前按键：F1"
-        self.macro_tab = "Macro" if english else "宏"
-        self.runs_macro = (lambda name: f"F1, runs macro {name} (changed)") if english else \
-            (lambda name: f"F1，运行宏 {name}（已更改）")
+        self.key_dialog_f2 = "Current key: F2" if english else "当前按键：F2"
+        self.key_dialog_f3 = "Current key: F3" if english else "当前按键：F3"
+        self.keys_tab = "Key/Combo" if english else "单键/组合键"
+        self.functions_tab = "Functions" if english else "基本功能"
+        self.combination = "Combination" if english else "组合键"
+        self.listening = "Press the key or combination to assign" if english else "请按下要指定的键或组合键"
+        self.captured_combination = "Captured: LCtrl + C" if english else "已捕获：LCtrl + C"
         self.autoswitch = "Automatic Switching" if english else "自动切换"
         self.switching_on = "Switch profiles by the application in front" if english else "按前台程序自动切换配置"
         self.notify = "Notify when switching" if english else "切换时发送通知"
@@ -343,18 +347,90 @@ class Texts:
                                    ("添加运行中的程序", "更改配置", "删除规则", self.add_by_name, self.change_default, self.close))
         self.in_front = "In front: " if english else "前台程序："
         self.other_apps = "Other applications: " if english else "其他程序："
+        self.macro_tab = "Macro" if english else "宏"
+        self.runs_macro = (lambda name: f"F1, runs macro {name} (changed)") if english else \
+            (lambda name: f"F1，运行宏 {name}（已更改）")
+
+
+def start_program(lang, solvane, folder, tag=""):
+    """The window on a virtual keyboard of its own, read by screen readers: (program, data, state)."""
+    data = os.path.join(folder, f"data-{lang}{tag}")
+    state = os.path.join(folder, f"keyboard-{lang}{tag}.state")
+    os.makedirs(data, exist_ok=True)
+    # A runtime folder of its own: a Solvane running elsewhere on the machine holds the lock of
+    # the shared one, and this one would only hand over to it.
+    runtime = os.path.join(folder, f"runtime-{lang}{tag}")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8",
+               XDG_RUNTIME_DIR=runtime)
+    env.pop("LANGUAGE", None)
+    program = subprocess.Popen([solvane, f"--simulate={state}", "--data-dir", data, "--lang", lang, "--no-splash"],
+                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    return program, data, state
+
+
+def stop(program):
+    """Ends a program started by the test, by force if it does not end by itself."""
+    program.terminate()
+    try:
+        program.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+
+
+def window_id_of(title):
+    """The X window whose name matches `title`, once it is shown."""
+    return subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title],
+                          capture_output=True, text=True, check=True).stdout.split()[0]
+
+
+def measure_windows(lang, solvane, folder, figures):
+    """Opens each window by a screen reader's actions and counts what it exposes."""
+    t = Texts(lang)
+    program, _, _ = start_program(lang, solvane, folder, "-figures")
+    try:
+        app = wait_for(lambda: application("Solvane"), "Solvane on the AT-SPI bus")
+        main = wait_for(lambda: window_of(app, "Solvane"), "the main window")
+        objects = wait_for(lambda: (lambda o: o if find(o, "push button", "Esc", t.esc_as_shipped) else None)(walk(main)),
+                           "the keys of the main window")
+        report(f"main window ({lang})", objects, figures)
+
+        # Each window: the main window's button that opens it, its title, a button that shows it is
+        # drawn (any, for None) and how it is closed (a button pressed, or a key typed).
+        windows = (("key assignment dialog", "Esc", t.key_dialog, t.cancel, ("press", t.cancel)),
+                   ("macro manager", t.macros, t.macro_manager, t.record, ("press", t.cancel)),
+                   ("profile manager", t.profiles, t.profile_manager, t.new, ("key", "Escape")),
+                   ("factory reset question", t.reset, t.factory_reset, None, ("key", "Escape")))
+        for label, opener, title, drawn, (how, closer) in windows:
+            press(find(walk(main), "push button", opener))
+            window = wait_for(lambda: window_of(app, title), f"the {label}")
+            parts = wait_for(lambda: (lambda o: o if find(o, "push button", drawn) else None)(walk(window)),
+                             f"the {label}'s parts")
+            report(f"{label} ({lang})", parts, figures)
+            if how == "press":
+                press(find(parts, "push button", closer))
+            else:
+                type_keys(window_id_of("^" + title + "$"), window, closer)
+            wait_for(lambda: window_of(app, title) is None, f"the {label} closed")
+    finally:
+        stop(program)
+
+
+def save_and_list_keys(window_id, main, cli_run, t, what):
+    """Ctrl+S in the window; once the keyboard holds what was saved and the window takes keys again
+    (its buttons are enabled again), each key's line of `solvane-cli keys` in words, by key name."""
+    type_keys(window_id, main, "ctrl+s")
+    wait_for(lambda: subprocess.run(cli_run + ["status"], capture_output=True).returncode == 0, what)
+    wait_for(lambda: find(walk(main), "push button", t.save)["enabled"], "the window taking keys again")
+    lines = subprocess.run(cli_run + ["keys"], capture_output=True, text=True).stdout.splitlines()
+    return {words[1]: words for words in (line.split() for line in lines) if len(words) > 1 and words[0].isdigit()}
 
 
 def run_window(lang, solvane, cli, folder, failures, do_task):
     t = Texts(lang)
     heard = Heard()
-    data = os.path.join(folder, f"data-{lang}")
-    state = os.path.join(folder, f"keyboard-{lang}.state")
-    os.makedirs(data, exist_ok=True)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb", LANG="C.UTF-8")
-    env.pop("LANGUAGE", None)
-    program = subprocess.Popen([solvane, f"--simulate={state}", "--data-dir", data, "--lang", lang, "--no-splash"],
-                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    program, data, state = start_program(lang, solvane, folder)
     try:
         app = wait_for(lambda: application("Solvane"), "Solvane on the AT-SPI bus")
         main = wait_for(lambda: window_of(app, "Solvane"), "the main window")
@@ -407,8 +483,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
             return
         # A pressed part took the focus; a screen reader puts it on Esc, and from there the arrows
         # move across the keyboard picture.
-        window_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Solvane$"],
-                                   capture_output=True, text=True, check=True).stdout.split()[0]
+        window_id = window_id_of("^Solvane$")
         focus_window(window_id, main)
         failures.check(bool(wait_for(lambda: find(walk(main), "radio button", unset["name"])["focused"],
                                      "the focus on the pressed radio")), f"{lang}: a pressed part takes the focus")
@@ -430,7 +505,8 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         type_keys(window_id, main, "shift+Tab")
         wait_for(lambda: find(walk(main), "push button", "Esc")["focused"], "Shift+Tab back onto Esc")
 
-        # Enter opens Esc's dialog; its single-key edit takes A; its save is pressed by its action.
+        # Enter opens Esc's dialog; its single-key edit, armed by Enter, takes A; its save is pressed by
+        # its action.
         type_keys(window_id, main, "Return")
         dialog = wait_for(lambda: window_of(app, t.key_dialog), "the key assignment dialog")
         parts = walk(dialog)
@@ -439,10 +515,12 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         failures.check(edit["role"] in ("text", "entry"), f"{lang}: the single-key edit is a text")
         press(edit, "setfocus")
         wait_for(lambda: find(walk(dialog), None, t.single_key)["focused"], "the single-key edit focused")
-        dialog_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.key_dialog],
-                                   capture_output=True, text=True, check=True).stdout.split()[0]
+        dialog_id = window_id_of("^" + t.key_dialog)
+        type_keys(dialog_id, dialog, "Return")
+        wait_for(lambda: (find(walk(dialog), "notification") or {}).get("name") == t.listening, "the armed edit told")
         type_keys(dialog_id, dialog, "a")
-        captured = wait_for(lambda: find(walk(dialog), "notification"), "the capture told")
+        captured = wait_for(lambda: (lambda n: n if n and n["name"] != t.listening else None)(
+            find(walk(dialog), "notification")), "the capture told")
         failures.check(captured["name"] == t.captured, f"{lang}: the capture is told ({captured['name']})")
         press(find(walk(dialog), "push button", t.dialog_save))
         wait_for(lambda: window_of(app, t.key_dialog) is None, "the dialog closed")
@@ -464,6 +542,59 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         esc_line = next((line for line in keys if line.split()[:2] == ["0", "Esc"]), "")
         failures.check(esc_line.split()[2:4] == ["key", "A"], f"{lang}: Esc sends A ({esc_line.strip()})")
 
+        # The key dialog by keys alone. Enter on F2 opens it with the focus on its first tab; Tab
+        # reaches the functions' tab, Enter shows them, Tab goes on past the last tab into the tree,
+        # which takes the arrows, and on to the dialog's save, which Enter presses.
+        focus_window(window_id, main)
+        wait_for(lambda: find(walk(main), "push button", "Esc")["focused"], "the focus on Esc after the dialog")
+        type_keys(window_id, main, "Right", "Right")
+        wait_for(lambda: find(walk(main), "push button", "F2")["focused"], "the focus on F2")
+        type_keys(window_id, main, "Return")
+        f2_dialog = wait_for(lambda: window_of(app, t.key_dialog_f2), "F2's key assignment dialog")
+        f2_id = window_id_of("^" + t.key_dialog_f2)
+        failures.check(bool(wait_for(lambda: find(walk(f2_dialog), "page tab", t.keys_tab)["focused"],
+                                     "the focus on the dialog's first tab")),
+                       f"{lang}: the key dialog opens with the focus on its tab")
+        type_keys(f2_id, f2_dialog, "Tab", "Tab")
+        wait_for(lambda: find(walk(f2_dialog), "page tab", t.functions_tab)["focused"], "the functions' tab focused")
+        type_keys(f2_id, f2_dialog, "Return")
+        wait_for(lambda: find(walk(f2_dialog), "page tab", t.functions_tab)["selected"], "the functions shown")
+        type_keys(f2_id, f2_dialog, "Tab", "Tab")
+        wait_for(lambda: any(o["focused"] and o["role"].startswith("tree") for o in walk(f2_dialog)),
+                 "the function tree focused")
+        type_keys(f2_id, f2_dialog, "Down", "Tab", "Tab", "Tab", "Tab")
+        wait_for(lambda: find(walk(f2_dialog), "push button", t.dialog_save)["focused"], "the dialog's save focused")
+        type_keys(f2_id, f2_dialog, "Return")
+        wait_for(lambda: window_of(app, t.key_dialog_f2) is None, "F2's dialog closed")
+
+        # Enter on F3; Tab to the combination edit; Enter arms it, Ctrl+C is captured (Tab would
+        # be too), and Tab goes on to the save once the keys are up.
+        focus_window(window_id, main)  # without a window manager nothing gives it back the keyboard
+        wait_for(lambda: find(walk(main), "push button", "F2")["focused"], "the focus back on F2")
+        type_keys(window_id, main, "Right")
+        wait_for(lambda: find(walk(main), "push button", "F3")["focused"], "the focus on F3")
+        type_keys(window_id, main, "Return")
+        f3_dialog = wait_for(lambda: window_of(app, t.key_dialog_f3), "F3's key assignment dialog")
+        f3_id = window_id_of("^" + t.key_dialog_f3)
+        wait_for(lambda: find(walk(f3_dialog), "page tab", t.keys_tab)["focused"], "F3's dialog focused on its tab")
+        type_keys(f3_id, f3_dialog, "Tab", "Tab", "Tab", "Tab", "Tab")
+        wait_for(lambda: find(walk(f3_dialog), None, t.combination)["focused"], "the combination edit focused")
+        type_keys(f3_id, f3_dialog, "Return")
+        failures.check(bool(wait_for(lambda: (find(walk(f3_dialog), "notification") or {}).get("name") == t.listening,
+                                     "the armed edit told")), f"{lang}: an armed edit is told")
+        type_keys(f3_id, f3_dialog, "ctrl+c")
+        told = wait_for(lambda: (lambda n: n if n and n["name"] == t.captured_combination else None)(
+            find(walk(f3_dialog), "notification")), "the combination told")
+        failures.check(bool(told), f"{lang}: the captured combination is told")
+        type_keys(f3_id, f3_dialog, "Tab", "Tab", "Tab", "Tab")
+        wait_for(lambda: find(walk(f3_dialog), "push button", t.dialog_save)["focused"], "F3's dialog's save focused")
+        type_keys(f3_id, f3_dialog, "Return")
+        wait_for(lambda: window_of(app, t.key_dialog_f3) is None, "F3's dialog closed")
+        keys = save_and_list_keys(window_id, main, cli_run, t, "the keyboard holding F2 and F3")
+        failures.check(keys.get("F2", [])[2:4] == ["function", "运行"], f"{lang}: F2 runs a function ({keys.get('F2')})")
+        failures.check(keys.get("F3", [])[2:6] == ["combination", "LCtrl", "+", "C"],
+                       f"{lang}: F3 sends LCtrl + C ({keys.get('F3')})")
+
         # The macro manager from the keyboard: a macro recorded without the keys that drive it.
         type_keys(window_id, main, "ctrl+m")
         macros = wait_for(lambda: window_of(app, t.macro_manager), "the macro manager")
@@ -473,8 +604,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         for name in (t.new, t.ok, t.record):
             failures.check("press" in (find(parts, "push button", name) or {"actions": []})["actions"],
                            f"{lang}: the macro manager's {name} can be pressed")
-        macros_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.macro_manager + "$"],
-                                   capture_output=True, text=True, check=True).stdout.split()[0]
+        macros_id = window_id_of("^" + t.macro_manager + "$")
         focus_window(macros_id, macros)
         press(find(parts, "push button", t.new), "setfocus")
         wait_for(lambda: find(walk(macros), "push button", t.new)["focused"], f"{t.new} focused")
@@ -509,14 +639,8 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         wait_for(lambda: window_of(app, t.key_dialog_f1) is None, "F1's dialog closed")
         said = wait_for(lambda: find(walk(main), "push button", "F1", t.runs_macro(first["name"])), "F1 described anew")
         failures.check(bool(said), f"{lang}: F1 runs the recorded macro")
-        type_keys(window_id, main, "ctrl+s")
-        # The window takes keys again once the save is over: its buttons are enabled again.
-        wait_for(lambda: subprocess.run(cli_run + ["status"], capture_output=True).returncode == 0,
-                 "the keyboard holding what was saved")
-        wait_for(lambda: find(walk(main), "push button", t.save)["enabled"], "the window taking keys again")
-        keys = subprocess.run(cli_run + ["keys"], capture_output=True, text=True).stdout.splitlines()
-        f1_line = next((line for line in keys if line.split()[:2] == ["1", "F1"]), "")
-        failures.check(f1_line.split()[2:4] == ["macro", "0"], f"{lang}: F1 runs macro 0 ({f1_line.strip()})")
+        keys = save_and_list_keys(window_id, main, cli_run, t, "the keyboard holding what was saved")
+        failures.check(keys.get("F1", [])[2:4] == ["macro", "0"], f"{lang}: F1 runs macro 0 ({keys.get('F1')})")
 
         # The profile manager opens from the keyboard and is read; Escape closes it.
         type_keys(window_id, main, "ctrl+p")
@@ -524,8 +648,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.new) else None)(walk(profiles)),
                          "the profile manager's parts")
         report(f"profile manager ({lang})", parts)
-        profiles_id = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + t.profile_manager + "$"],
-                                     capture_output=True, text=True, check=True).stdout.split()[0]
+        profiles_id = window_id_of("^" + t.profile_manager + "$")
         focus_window(profiles_id, profiles)
         # A profile loaded from a file by keys alone: New, the menu key, its "load", the file's name.
         other = os.path.join(folder, f"other-{lang}")
@@ -648,7 +771,28 @@ def walk_autoswitch(lang, t, app, profiles, profiles_id, shown_windows, cli_run,
     wait_for(lambda: profiles.getState().contains(pyatspi.STATE_SHOWING), "the profile manager again")
 
 
+def inner_figures(argv):
+    solvane = argv[0]
+    launcher = start_accessibility_bus()
+    figures = {}
+    try:
+        with tempfile.TemporaryDirectory(prefix="solvane-a11y-") as folder:
+            for lang in ("en", "zh"):
+                measure_windows(lang, solvane, folder, figures)
+    finally:
+        launcher.terminate()
+        launcher.wait()
+    if len(argv) > 2:
+        with open(argv[2], "w", encoding="utf-8") as out:
+            json.dump(figures, out, ensure_ascii=False, indent=2)
+            out.write("\n")
+        print(f"figures written to {argv[2]}", flush=True)
+    return 0
+
+
 def inner(argv):
+    if argv and argv[0] == FIGURES:
+        return inner_figures(argv[1:])
     solvane, cli = argv[0], argv[1]
     launcher = start_accessibility_bus()
     failures = Failures()
@@ -669,7 +813,8 @@ def main(inner_part, script, usage, tools=()):
     booted with `script` run inside it, skipped where one of `tools` is missing."""
     if len(sys.argv) > 1 and sys.argv[1] == INNER:
         sys.exit(inner_part(sys.argv[2:]))
-    if len(sys.argv) != 3:
+    figures_run = len(sys.argv) > 1 and sys.argv[1] == FIGURES
+    if not (len(sys.argv) == 3 or (figures_run and len(sys.argv) in (4, 5))):
         print(usage)
         sys.exit(2)
     for tool in tools:

@@ -379,6 +379,31 @@ TEST_F(MainWindowTest, MovingASliderChangesItsValue) {
     EXPECT_EQ(image.reportRateStep(), 1);
 }
 
+// Speed step 10 is one the keyboard may hold beyond the slider's 0..9: it is shown and kept as it
+// is until the user moves the slider.
+TEST_F(MainWindowTest, ASpeedBeyondTheSliderIsShownAndKept) {
+    UseVer("Ver: 1.1    ");
+    auto flash = keyboard.flash();
+    flash.ledEffect = 0x02;
+    flash.ledSpeedByte = 0;  // step 10
+    keyboard.setFlash(flash);
+    Start();
+    window->ClickAt(20, 115);
+    CBitSlider* speed = window->slider(IDC_SPEED_SLIDER);
+    ASSERT_TRUE(speed->isVisible());
+    EXPECT_EQ(speed->value(), speed->maximum()) << "the thumb at the end";
+    EXPECT_EQ(speed->ShownValue(), 10);
+    const DeviceImage& image = session->configuration().image;
+    Paint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(image.lighting().speed, 10);
+    EXPECT_FALSE(session->HasPendingChanges());
+
+    QTest::keyClick(speed, Qt::Key_Left);
+    EXPECT_EQ(image.lighting().speed, 8);
+    EXPECT_EQ(speed->ShownValue(), 8);
+}
+
 TEST_F(MainWindowTest, TheSlidersTakeNoInputWhileATransferRuns) {
     UseVer("Ver: 1.1    ");
     auto flash = keyboard.flash();

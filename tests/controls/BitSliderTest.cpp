@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/QAccessible>
 #include <QtGui/QWheelEvent>
+
 
 #include "WidgetTestSupport.h"
 #include "controls/CBitSlider.h"
 #include "controls/CBitWnd.h"
+#include "controls/SkinnedAccessible.h"
 
 namespace solvane {
 namespace {
@@ -16,6 +19,8 @@ constexpr int kSpeedSlider = 1007;
 class BitSliderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Before the slider is made: Qt keeps the first accessible object it finds for it.
+        InstallSkinnedAccessibility();
         slider = new CBitSlider(&owner);
         slider->move(28, 40);
         slider->CreateThumb();
@@ -36,6 +41,36 @@ protected:
     MessageRecorder owner;
     CBitSlider* slider = nullptr;
 };
+
+// A value beyond the range sits at the end and is read out as itself until the slider moves.
+TEST_F(BitSliderTest, AValueBeyondItsRangeIsShownAtTheEndAsItIs) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(slider);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Slider);
+    auto* value = accessible->valueInterface();
+    ASSERT_NE(value, nullptr);
+
+    slider->ShowValue(10);
+    EXPECT_EQ(slider->value(), 9) << "the thumb sits at the end";
+    EXPECT_EQ(slider->ShownValue(), 10);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("10"));
+    EXPECT_EQ(value->currentValue().toInt(), 10);
+    EXPECT_EQ(value->maximumValue().toInt(), 10);
+
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(slider->ShownValue(), 10) << "a step past the end moves nothing";
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(slider->ShownValue(), 8);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("8"));
+    EXPECT_EQ(value->maximumValue().toInt(), 9);
+
+    slider->ShowValue(-3);
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(slider->ShownValue(), -3);
+    slider->ShowValue(4);
+    EXPECT_EQ(slider->value(), 4);
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("4"));
+}
 
 TEST_F(BitSliderTest, TakesTheTrackBitmapSizeAndOneHiddenThumb) {
     EXPECT_EQ(slider->size(), QSize(220, 17));

@@ -12,8 +12,9 @@
 namespace solvane {
 namespace {
 
-// Esc is made to send A: a click on Esc, A pressed on the keyboard, "保存" in the key
-// assignment dialog and "保存" on the main window put the key into the keyboard's flash.
+// Esc is made to send A: a click on Esc, a click on the single-key edit, A pressed on the
+// keyboard, "保存" in the key assignment dialog and "保存" on the main window put the key into the
+// keyboard's flash.
 using KeyAssignmentE2eTest = testing::E2eTest;
 
 TEST_F(KeyAssignmentE2eTest, EscSendsAOnceSavedToTheKeyboard) {
@@ -39,8 +40,9 @@ TEST_F(KeyAssignmentE2eTest, EscSendsAOnceSavedToTheKeyboard) {
     desktop->Click(esc);
     QPoint dialog;
     ASSERT_TRUE(desktop->FindWindow(QStringLiteral("当前按键：Esc.*"), dialog));
-    // Without a window manager the keys go to the window under the pointer.
-    desktop->MoveTo(dialog + QPoint(160, 200));
+    // A click arms the single-key edit. Without a window manager the keys go to the window under
+    // the pointer.
+    desktop->Click(dialog + QPoint(160, 99));
     desktop->Type(QStringLiteral("a"));
     desktop->Click(dialog + QPoint(284, 257));
     ASSERT_TRUE(desktop->WaitForWindowGone(QStringLiteral("当前按键：Esc.*")));

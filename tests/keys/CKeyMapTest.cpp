@@ -6,10 +6,12 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "controls/FocusFrame.h"
 #include "controls/SkinImage.h"
 #include "controls/VividTree.h"
 #include "keys/CKeyMap.h"
@@ -51,9 +53,9 @@ protected:
     }
     void Click(std::uint8_t area) { Click(AreaPoint(area)); }
     // A key pressed on the keyboard while the dialog is active.
-    void Type(Qt::Key key) {
+    void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = dialog->focusWidget() != nullptr ? dialog->focusWidget() : dialog.get();
-        QTest::keyClick(focus, key);
+        QTest::keyClick(focus, key, modifiers);
     }
     QTreeWidgetItem* TreeItem(const QString& text) {
         const auto found = dialog->FunctionTree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -67,7 +69,7 @@ protected:
     std::string language;  // the program's own texts unless a test says otherwise
 };
 
-TEST_F(CKeyMapTest, OpensAsItsSkinWithTheKeysCategoryAndHoldsTheHook) {
+TEST_F(CKeyMapTest, OpensAsItsSkinWithTheKeysCategoryAndTheFocusOnItsTab) {
     SetKeys(kEsc, KIND_COMBINATION, {0xA2, 0x43});
     OpenOn(kEsc);
     EXPECT_EQ(dialog->size(), QSize(325, 275));
@@ -77,53 +79,158 @@ TEST_F(CKeyMapTest, OpensAsItsSkinWithTheKeysCategoryAndHoldsTheHook) {
     EXPECT_FALSE(dialog->MacroList()->isVisible());
     EXPECT_EQ(dialog->CombinationEdit()->text(), QStringLiteral("LCtrl + C "));
     EXPECT_EQ(dialog->SingleKeyEdit()->text(), QString());
-    EXPECT_EQ(hook.Holder(), dialog.get());
-    EXPECT_TRUE(dialog->Model().hookActive());
-}
-
-TEST_F(CKeyMapTest, KeysPressedOnTheKeyboardAreCapturedAndSaved) {
-    OpenOn(kEsc);
-    Type(Qt::Key_A);
-    EXPECT_EQ(dialog->SingleKeyEdit()->text(), QStringLiteral("A "));
-    Type(Qt::Key_Escape);
-    Type(Qt::Key_Return);
-    EXPECT_TRUE(dialog->isVisible()) << "Escape and Enter are keys to capture";
-    EXPECT_EQ(dialog->SingleKeyEdit()->text(), QStringLiteral("Enter "));
-    Type(Qt::Key_A);
-    Click(kSave);
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->Result().CapturedCount, 1u);
-    EXPECT_EQ(dialog->Result().CapturedKeys[0], 0x41);
-    EXPECT_FALSE(hook.IsInstalled()) << "the hook is given back when the dialog ends";
-}
-
-TEST_F(CKeyMapTest, WithoutTheHookEnterAndEscapeDoNotCloseIt) {
-    QObject other;
-    ASSERT_TRUE(hook.installhook(&other, false));
-    OpenOn(kEsc);
+    EXPECT_EQ(dialog->FocusedPart(), kTabKeys);
+    // Keys reach the dialog until an edit is armed to capture them.
+    EXPECT_FALSE(hook.IsInstalled());
     EXPECT_FALSE(dialog->Model().hookActive());
-    Type(Qt::Key_Escape);
-    Type(Qt::Key_Enter);
     Type(Qt::Key_A);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->SingleKeyEdit()->text(), QString()) << "keys are not captured";
-    Click(kCancel);
-    EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(hook.Holder(), &other) << "the other holder keeps the hook";
+    EXPECT_EQ(dialog->CombinationEdit()->text(), QStringLiteral("LCtrl + C "));
 }
 
-TEST_F(CKeyMapTest, EnteringTheCombinationEditChoosesACombination) {
+// Enter or Space arms the focused edit; it then takes the next key, Tab, Enter and Escape
+// included, and gives the keyboard back to the dialog once the key is up.
+TEST_F(CKeyMapTest, AnArmedEditTakesExactlyTheNextKeyEvenTabEnterOrEscape) {
     OpenOn(kEsc);
-    Type(Qt::Key_A);
-    QTest::mouseClick(dialog->CombinationEdit(), Qt::LeftButton);
-    EXPECT_EQ(dialog->Result().kind, KIND_COMBINATION);
+    for (int i = 0; i < 4; ++i) {
+        Type(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(dialog->SingleKeyEdit()->hasFocus()) << "after the four tabs";
+    Type(Qt::Key_Tab);
+    EXPECT_TRUE(dialog->CombinationEdit()->hasFocus()) << "unarmed, Tab moves on";
+    Type(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(dialog->SingleKeyEdit()->hasFocus());
     EXPECT_EQ(dialog->SingleKeyEdit()->text(), QString());
-    Type(Qt::Key_Control);
-    Type(Qt::Key_C);
+
+    const struct {
+        Qt::Key arm;
+        Qt::Key key;
+        const char* shown;
+    } captures[] = {{Qt::Key_Return, Qt::Key_Tab, "Tab "},
+                    {Qt::Key_Space, Qt::Key_Escape, "Esc "},
+                    {Qt::Key_Return, Qt::Key_Return, "Enter "}};
+    for (const auto& capture : captures) {
+        Type(capture.arm);
+        EXPECT_TRUE(dialog->CaptureArmed()) << capture.shown;
+        EXPECT_EQ(hook.Holder(), dialog.get()) << capture.shown;
+        Type(capture.key);
+        EXPECT_EQ(dialog->SingleKeyEdit()->text(), QString::fromLatin1(capture.shown));
+        EXPECT_FALSE(dialog->CaptureArmed()) << "the key is up: " << capture.shown;
+        EXPECT_FALSE(hook.IsInstalled()) << capture.shown;
+        EXPECT_TRUE(dialog->SingleKeyEdit()->hasFocus()) << capture.shown;
+        EXPECT_TRUE(dialog->isVisible()) << capture.shown;
+    }
+
+    // Disarmed, Tab goes on to the toggle and the buttons; Enter presses the focused one.
+    for (int i = 0; i < 5; ++i) {
+        Type(Qt::Key_Tab);
+    }
+    EXPECT_EQ(dialog->FocusedPart(), kSave);
+    Type(Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->Result().kind, KIND_SINGLE_KEY);
+    EXPECT_EQ(dialog->Result().CapturedCount, 1u);
+    EXPECT_EQ(dialog->Result().CapturedKeys[0], 0x0D);
+    EXPECT_FALSE(hook.IsInstalled());
+}
+
+TEST_F(CKeyMapTest, AnArmedCombinationTakesTheKeysHeldTogether) {
+    OpenOn(kEsc);
+    QTest::mouseClick(dialog->CombinationEdit(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->CaptureArmed()) << "a click arms the edit";
+    EXPECT_EQ(dialog->Result().kind, KIND_COMBINATION);
+    // One key at a time, as a hand presses them: Ctrl, Tab, Tab up, Ctrl up.
+    const auto key = [&](QEvent::Type type, Qt::Key which, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(type, which, modifiers);
+        QApplication::sendEvent(dialog->CombinationEdit(), &event);
+    };
+    key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    key(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+    key(QEvent::KeyRelease, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(dialog->CaptureArmed()) << "Ctrl is still down";
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    EXPECT_FALSE(dialog->CaptureArmed());
+    EXPECT_EQ(dialog->CombinationEdit()->text(), QStringLiteral("LCtrl + Tab "));
+
+    // Armed again by Space, a new combination replaces the last.
+    Type(Qt::Key_Space);
+    QTest::keyClick(dialog->CombinationEdit(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(dialog->CombinationEdit()->text(), QStringLiteral("LCtrl + C "));
     Click(kSave);
     EXPECT_EQ(dialog->Result().CapturedCount, 2u);
+    EXPECT_EQ(dialog->Result().CapturedKeys[1], 0x43);
+}
+
+// The painted parts take the focus in reading order, drawn in the skin's colours, and Enter
+// presses them: a function is chosen without a mouse; Escape cancels.
+TEST_F(CKeyMapTest, TheKeyboardAloneChoosesAFunctionAndEscapeCancels) {
+    OpenOn(kEsc);
+    const auto framed = [&](const Rect& part) {
+        RecordingCanvas canvas;
+        dialog->PaintInto(canvas);
+        const auto calls = canvas.Calls();
+        return std::ranges::any_of(calls, [&](const CanvasCall& call) {
+            return call.kind == CanvasCall::Kind::Fill && call.color == kFocusInner &&
+                   call.rect == Rect{part.left - 1, part.top - 1, part.right + 2, part.top};
+        });
+    };
+    EXPECT_TRUE(framed(kHotAreas[kTabKeys].rect));
+    Type(Qt::Key_Tab);
+    Type(Qt::Key_Tab);
+    EXPECT_EQ(dialog->FocusedPart(), kTabFunction);
+    EXPECT_TRUE(framed(kHotAreas[kTabFunction].rect));
+    EXPECT_FALSE(framed(kHotAreas[kTabKeys].rect));
+    Type(Qt::Key_Return);
+    EXPECT_EQ(dialog->Model().category(), CATEGORY_FUNCTION);
+    Type(Qt::Key_Tab, Qt::ShiftModifier);
+    Type(Qt::Key_Tab, Qt::ShiftModifier);
+    Type(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(dialog->FocusedPart(), kClose) << "Shift+Tab wraps round to the close button";
+    Type(Qt::Key_Tab);
+    Type(Qt::Key_Tab);
+    Type(Qt::Key_Tab);
+    Type(Qt::Key_Tab);
+    Type(Qt::Key_Tab);
+    ASSERT_TRUE(dialog->FunctionTree()->hasFocus());
+    const QRect tree = dialog->FunctionTree()->geometry();
+    EXPECT_TRUE(framed({tree.left(), tree.top(), tree.right(), tree.bottom()}));
+    EXPECT_EQ(dialog->FunctionTree()->currentItem(), TreeItem(QStringLiteral(u"搜索"))) << "the first, once focused";
+    Type(Qt::Key_Down);
+    EXPECT_EQ(dialog->FunctionTree()->currentItem(), TreeItem(QStringLiteral(u"运行")));
+    Type(Qt::Key_Escape);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->isVisible());
+
+    OpenOn(kEsc);
+    for (int i = 0; i < 2; ++i) {
+        Type(Qt::Key_Tab);
+    }
+    Type(Qt::Key_Space);
+    Type(Qt::Key_Tab);
+    Type(Qt::Key_Tab);
+    Type(Qt::Key_Down);
+    for (int i = 0; i < 4; ++i) {
+        Type(Qt::Key_Tab);
+    }
+    EXPECT_EQ(dialog->FocusedPart(), kSave);
+    Type(Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(dialog->Result().kind, KIND_FUNCTION);
+    EXPECT_EQ(dialog->Result().FunctionName, u"运行");
+}
+
+TEST_F(CKeyMapTest, WhileAnotherWindowCapturesKeysNoEditIsArmed) {
+    QObject other;
+    ASSERT_TRUE(hook.installhook(&other, false));
+    OpenOn(kEsc);
+    QTest::mouseClick(dialog->SingleKeyEdit(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->CaptureArmed());
+    EXPECT_FALSE(dialog->Model().hookActive());
+    Type(Qt::Key_A);
+    EXPECT_EQ(dialog->SingleKeyEdit()->text(), QString()) << "keys are not captured";
+    EXPECT_TRUE(dialog->isVisible());
+    Click(kCancel);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(hook.Holder(), &other) << "the other holder keeps the hook";
 }
 
 TEST_F(CKeyMapTest, FunctionTreeRefusesItsParents) {
@@ -203,6 +310,7 @@ TEST_F(CKeyMapTest, ThePictureFollowsTheState) {
         return image;
     };
     const QPoint toggle(24, 255);
+    QTest::mouseClick(dialog->SingleKeyEdit(), Qt::LeftButton);
     Type(Qt::Key_A);
     const QImage keys = snapshot("keys");
     Click(kDisableToggle);

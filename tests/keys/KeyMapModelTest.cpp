@@ -103,6 +103,23 @@ TEST_F(KeyMapModelTest, AFourthKeyBeginsANewCombinationAndOnlyShownKeysAreSaved)
     EXPECT_EQ(Handed(), (std::vector<std::uint8_t>{'D', 'E'}));
 }
 
+// Arming an edit is the user's fresh start, even on the edit the opening filled: the keys that
+// follow replace what it showed instead of adding to it.
+TEST_F(KeyMapModelTest, ArmingAnEditBeginsANewCaptureOfItsKind) {
+    SetKeys(kSlotA, KIND_COMBINATION, {'X', 'Y'});
+    OpenOn(kSlotA);
+    model.ArmCapture(KIND_COMBINATION);
+    EXPECT_FALSE(model.initialFocusPending());
+    Press({'Q'});
+    EXPECT_EQ(model.CombinationEditText(), u"Q ");
+    model.ArmCapture(KIND_SINGLE_KEY);
+    EXPECT_EQ(draft.kind, KIND_SINGLE_KEY);
+    EXPECT_EQ(model.CombinationEditText(), u"");
+    Press({'W'});
+    EXPECT_EQ(Click(kSave), KeyMapAction::Accept);
+    EXPECT_EQ(Handed(), (std::vector<std::uint8_t>{'W'}));
+}
+
 TEST_F(KeyMapModelTest, SwitchingEditsResetsTheCountButKeepsTheKeysUntilANewCapture) {
     SetKeys(kSlotA, KIND_COMBINATION, {'X', 'Y'});
     OpenOn(kSlotA);

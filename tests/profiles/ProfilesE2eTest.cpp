@@ -136,11 +136,13 @@ TEST_F(ProfilesE2eTest, ALoadedProfileBringsBackAKeyTheFactoryResetTookAway) {
     ASSERT_TRUE(testing::DesktopSession::WaitFor([&] { return std::filesystem::exists(profile); }, 5000));
     ASSERT_TRUE(CloseWithKey(QStringLiteral(u"配置管理"), QStringLiteral("Escape")));
 
-    // Esc sends A: a click on Esc, A pressed, "保存" in the key assignment dialog.
+    // Esc sends A: a click on Esc, a click on the single-key edit, A pressed, "保存" in the key
+    // assignment dialog.
     desktop->Click(window + kEscKey);
     QPoint keyDialog;
     ASSERT_TRUE(desktop->FindWindow(QStringLiteral("当前按键：Esc.*"), keyDialog));
-    desktop->MoveTo(keyDialog + QPoint(160, 200));  // the keys go to the window under the pointer
+    // A click arms the single-key edit; the keys go to the window under the pointer.
+    desktop->Click(keyDialog + QPoint(160, 99));
     desktop->Type(QStringLiteral("a"));
     desktop->Click(keyDialog + kKeyDialogSave);
     ASSERT_TRUE(testing::DesktopSession::WaitFor([&] { return EscShownChanged(); }, 10000))
