@@ -379,6 +379,12 @@ def stop(program):
         program.wait()
 
 
+def shown_windows():
+    """How many of the program's windows (menus included) are shown."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "solvane"], capture_output=True, text=True)
+    return len(found.stdout.split())
+
+
 def window_id_of(title):
     """The X window whose name matches `title`, once it is shown."""
     return subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title],
@@ -413,6 +419,23 @@ def measure_windows(lang, solvane, folder, figures):
             else:
                 type_keys(window_id_of("^" + title + "$"), window, closer)
             wait_for(lambda: window_of(app, title) is None, f"the {label} closed")
+
+        # The dialog of automatic switching, from the profile manager's menu (its sixth item).
+        press(find(walk(main), "push button", t.profiles))
+        profiles = wait_for(lambda: window_of(app, t.profile_manager), "the profile manager")
+        profiles_id = window_id_of("^" + t.profile_manager + "$")
+        before = shown_windows()
+        type_keys(profiles_id, profiles, "Menu")
+        wait_for(lambda: shown_windows() > before, "the profile menu")
+        xdotool("key", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
+        dialog = wait_for(lambda: window_of(app, t.autoswitch), "the dialog of automatic switching")
+        parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.add_by_name) else None)(walk(dialog)),
+                         "the dialog's parts")
+        report(f"automatic switching ({lang})", parts, figures)
+        type_keys(window_id_of("^" + t.autoswitch + "$"), dialog, "Escape")
+        wait_for(lambda: window_of(app, t.autoswitch) is None, "the dialog of automatic switching closed")
+        type_keys(profiles_id, profiles, "Escape")
+        wait_for(lambda: window_of(app, t.profile_manager) is None, "the profile manager closed")
     finally:
         stop(program)
 
@@ -660,10 +683,6 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
             subprocess.run(other_run + step, check=True, capture_output=True)
         type_keys(profiles_id, profiles, "Tab", "space")
         wait_for(lambda: find(walk(profiles), "list item"), "a new profile in the list")
-        def shown_windows():
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "solvane"],
-                                   capture_output=True, text=True)
-            return len(found.stdout.split())
         windows_before = app.childCount
         shown_before = shown_windows()
         type_keys(profiles_id, profiles, "shift+Tab", "space", "Menu")
@@ -681,7 +700,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         wait_for(lambda: find(walk(profiles), "push button", t.new) and not any(
             app.getChildAtIndex(i).getRoleName() == "dialog" and app.getChildAtIndex(i).name not in
             (t.profile_manager, "Solvane") for i in range(app.childCount)), "the file chooser closed")
-        walk_autoswitch(lang, t, app, profiles, profiles_id, shown_windows, cli_run, data, failures)
+        walk_autoswitch(lang, t, app, profiles, profiles_id, cli_run, data, failures)
         type_keys(profiles_id, profiles, "Escape")
         failures.check(bool(wait_for(lambda: window_of(app, t.profile_manager) is None, "the profile manager closed")),
                        f"{lang}: Escape closes the profile manager")
@@ -701,7 +720,7 @@ def run_window(lang, solvane, cli, folder, failures, do_task):
         stop(program)
 
 
-def walk_autoswitch(lang, t, app, profiles, profiles_id, shown_windows, cli_run, data, failures):
+def walk_autoswitch(lang, t, app, profiles, profiles_id, cli_run, data, failures):
     """The dialog of automatic switching, opened from the profile manager's menu by keys, read as a
     screen reader reads it; then a rule added and the default set by actions and keys alone, and
     solvane-cli shows both."""
