@@ -257,6 +257,9 @@ SavePlan AppSession::PrepareSave() {
         plan.folder = lock.status();
     } else if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
         plan.folder = taken.status();
+    } else {
+        // A save whose outcome could not be recorded is refused before the keyboard is written.
+        plan.folder = m_history.CheckWritable();
     }
     ApplyWinLockToBitmap(m_configuration->image);
     plan.image = m_configuration->image;

@@ -53,7 +53,8 @@ struct ReadBackOutcome {
 // What "保存" is to send, or why nothing is sent.
 struct SavePlan {
     DeviceImage image;                          // with the Windows-key lock applied
-    Status folder;                              // the data folder could not be read (locked, unreadable)
+    Status folder;                              // the data folder could not be read (locked, unreadable) or
+                                                // its history/ could not record the save
     ImageProblem problem = ImageProblem::None;  // the image would leave the keyboard unusable
     bool ready() const { return folder.ok() && problem == ImageProblem::None; }
 };

@@ -1104,6 +1104,46 @@ TEST_F(MainWindowTest, SaveSendsNoImageThatWouldLeaveTheKeyboardUnusable) {
     EXPECT_EQ(keyboard.flash(), before);
 }
 
+// Where the save's record of the keyboard cannot be kept, the save says so before it writes anything.
+TEST_F(MainWindowTest, ASaveWhoseRecordCannotBeKeptLeavesTheKeyboardAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& history)> spoil;
+        std::string said;  // how the message names what is wrong
+    };
+    const std::vector<Case> cases{
+        {"history/ a plain file",
+         [](const std::filesystem::path& history) {
+             std::filesystem::remove_all(history);
+             ASSERT_TRUE(WriteFileAtomically(history, std::vector<std::uint8_t>{'x'}));
+         },
+         "无法创建文件夹 " + (data / "history").string()},
+        {"history/keyboard.bin a folder",
+         [](const std::filesystem::path& history) {
+             std::filesystem::remove(history / "keyboard.bin");
+             std::filesystem::create_directory(history / "keyboard.bin");
+         },
+         "无法替换 " + (data / "history" / "keyboard.bin").string()},
+    };
+    UseVer("Ver: 1.1    ");
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data / "history");
+        std::filesystem::create_directory(data / "history");
+        ASSERT_TRUE(WriteFileAtomically(data / "history" / "keyboard.bin", std::vector<std::uint8_t>{}));
+        c.spoil(data / "history");
+        prompts.asked.clear();
+        session->configuration().image.setKeyResponse(session->configuration().image.keyResponse() == 6 ? 7 : 6);
+        const auto before = keyboard.flash();
+        window->ClickAt(950, 620);  // 保存
+        EXPECT_FALSE(window->isBusy());
+        EXPECT_EQ(keyboard.flash(), before);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].starts_with("保存: 设置未能写入键盘。\n" + c.said)) << asked[0];
+    }
+}
+
 // A save of what the keyboard already holds writes nothing, and the window says so on its line.
 TEST_F(MainWindowTest, ASaveOfNothingNewSaysSoAndWritesNothing) {
     UseVer("Ver: 1.1    ");
