@@ -939,10 +939,12 @@ void CVelmoraDlg::ActivateProfile(const std::string& name, std::function<void(co
     }
     // What closing the profile manager after a load does, then "保存".
     ReadBackDone(1);
+    m_saveActivates = true;
     SaveThen(std::move(done));
 }
 
 void CVelmoraDlg::Save(SaveMode mode) {
+    const bool activation = std::exchange(m_saveActivates, false);
     SavePlan plan = m_session.PrepareSave();
     Refresh();
     // A caller waiting for this save hears why nothing was sent.
@@ -971,8 +973,11 @@ void CVelmoraDlg::Save(SaveMode mode) {
             return outcome->status;
         },
         kSavePauseMs + 5,
-        [this, outcome](const Status& status) {
+        [this, outcome, activation](const Status& status) {
             const Status remembered = m_session.FinishSave(*outcome);
+            if (!activation && !outcome->written.empty()) {
+                emit keyboardChangedByHand();
+            }
             const bool exit = std::exchange(m_exitAfterSave, false);
             AnnounceSave(status);
             if (status.code() == ErrorCode::FileError && outcome->held) {

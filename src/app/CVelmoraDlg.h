@@ -129,6 +129,9 @@ public:
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
     void transferFinished();
+    // A save of the user's own changes (not a profile's activation) changed what the keyboard
+    // holds, so it holds no profile any more.
+    void keyboardChangedByHand();
     // The program ends now (the close button, the tray's "退出"); the event loop is asked to end next.
     void programEnding();
     // The user asked to try the program on the built-in virtual keyboard; the program ends next.
@@ -266,6 +269,7 @@ private:
     bool m_ending = false;         // the program ends; nothing more is asked
     std::optional<QPoint> m_lastPosition;
     std::function<void(const Status&)> m_afterSave;  // who asked for the running save
+    bool m_saveActivates = false;  // the next save puts a profile on the keyboard
     std::function<QString()> m_trayTipLines;
     bool m_exitAfterTransfer = false;  // asked to quit while a transfer ran
     bool m_leftButtonHeld = false;

@@ -1253,12 +1253,25 @@ TEST_F(MainWindowTest, ActivatingAProfilePutsItOnTheKeyboardUnlessThatWouldOverw
         EXPECT_TRUE(answer) << name << ": no answer";
         return answer.value_or(Status::Ok());
     };
+    QSignalSpy byHand(window.get(), &CVelmoraDlg::keyboardChangedByHand);
     EXPECT_EQ(activate("Nope").code(), ErrorCode::NotFound);
     EXPECT_EQ(activate("../keymap").code(), ErrorCode::NotFound);
     const Status activated = activate("Game");
     EXPECT_TRUE(activated) << activated.message();
     EXPECT_EQ(keyboard.flash().ledBrightness, 21);
     EXPECT_FALSE(session->HasPendingChanges());
+    EXPECT_TRUE(byHand.isEmpty());
+
+    // A save by hand of nothing new leaves the profile there; one of the user's own changes does not.
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    EXPECT_TRUE(byHand.isEmpty());
+    session->configuration().image.setKeyResponse(session->configuration().image.keyResponse() == 6 ? 7 : 6);
+    finished.clear();
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    EXPECT_EQ(byHand.size(), 1);
 
     // Changes that are not on the keyboard are never overwritten.
     ClickEscAndAssignA();
