@@ -28,7 +28,6 @@
 #include "app/SplashScreen.h"
 #include "app/StatusNotes.h"
 #include "app/WindowPlacement.h"
-#include "common/Autostart.h"
 #include "common/ProcessMemory.h"
 #include "controls/CBitSlider.h"
 #include "controls/FocusFrame.h"
@@ -157,9 +156,6 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
 CVelmoraDlg::~CVelmoraDlg() {
     ForgetAccessibleParts(this);
     m_transfer.Join();
-    if (m_tray) {
-        m_tray->hide();
-    }
 }
 
 CBitSlider* CVelmoraDlg::slider(int controlId) const {
@@ -257,35 +253,17 @@ void CVelmoraDlg::SetUpTray() {
     if (!m_options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
         return;
     }
-    m_tray = new QSystemTrayIcon(windowIcon(), this);
-    m_tray->setToolTip(FromUtf8(text::kTitle));
-    m_trayMenu = std::make_unique<QMenu>();
-    m_trayMenu->addAction(Tr(text::kOpenWindow), this, &CVelmoraDlg::OpenFromTray);
-    m_trayMenu->addSeparator();
-    QAction* undo = m_trayMenu->addAction(QString(), this, &CVelmoraDlg::Undo);
-    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, undo] { UpdateUndoAction(*undo); });
-    UpdateUndoAction(*undo);
-    QAction* autostart = m_trayMenu->addAction(Tr(text::kStartAtLogin));
-    autostart->setCheckable(true);
-    const auto showAutostart = [this, autostart] {
-        const auto entry = AutostartEntry();
-        autostart->setChecked(entry && AutostartEnabled(entry.value()));
-    };
-    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, showAutostart);
-    // The check mark follows what the entry is once the change was tried, done or not.
-    connect(autostart, &QAction::triggered, this, [this, showAutostart](bool on) {
-        SetAutostart(on);
-        showAutostart();
+    m_tray = new TrayIcon(windowIcon(), m_options.autostartEntry, this);
+    connect(m_tray, &TrayIcon::openRequested, this, &CVelmoraDlg::OpenFromTray);
+    connect(m_tray, &TrayIcon::undoRequested, this, &CVelmoraDlg::Undo);
+    connect(m_tray, &TrayIcon::exitRequested, this, [this] { static_cast<void>(RequestExit()); });
+    connect(m_tray, &TrayIcon::doubleClicked, this, &CVelmoraDlg::ShowFromTray);
+    connect(m_tray, &TrayIcon::autostartNotChanged, this, [this](const Status& failure) {
+        TellFailure(text::kStartAtLogin, text::kStartAtLoginNotChanged, failure);
     });
-    m_trayMenu->addAction(Tr(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
-    m_tray->setContextMenu(m_trayMenu.get());
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick) {
-            ShowFromTray();
-        }
-    });
+    m_tray->setUndoLook([this](QAction& undo) { UpdateUndoAction(undo); });
     UpdateTrayTip();
-    m_tray->show();
+    m_tray->Show();
 }
 
 void CVelmoraDlg::TellIfKeyboardDenied() {
@@ -298,25 +276,6 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
         // Also on standard error, for a terminal or the session's journal.
         qWarning().noquote() << Tr(text::kKeyboardDenied);
         Tell(text::kTitle, text::kKeyboardDenied);
-    }
-}
-
-Result<std::filesystem::path> CVelmoraDlg::AutostartEntry() const {
-    if (m_options.autostartEntry) {
-        return *m_options.autostartEntry;
-    }
-    return AutostartEntryPath(AutostartSourcesFromEnvironment());
-}
-
-void CVelmoraDlg::SetAutostart(bool on) {
-    const auto entry = AutostartEntry();
-    Status done = entry.status();
-    if (entry) {
-        done = on ? EnableAutostart(entry.value(), QCoreApplication::applicationFilePath().toStdString())
-                  : DisableAutostart(entry.value());
-    }
-    if (!done) {
-        TellFailure(text::kStartAtLogin, text::kStartAtLoginNotChanged, done);
     }
 }
 
@@ -343,29 +302,15 @@ void CVelmoraDlg::UpdateTrayTip() {
     if (!m_tray) {
         return;
     }
-    QString tip = FromUtf8(text::kTitle);
-    if (m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen()) {
-        tip += QStringLiteral("\n") + Tr(text::kKeyboardDenied);
-    } else if (!m_session.link().IsOpen()) {
-        tip += QStringLiteral("\n") + Tr(text::kNoKeyboardTip);
-    }
-    if (LaunchKeysUnseen()) {
-        tip += QStringLiteral("\n") + Tr(text::kLaunchKeysUnseenTip);
-    }
-    if (m_session.HasPendingChanges()) {
-        tip += QStringLiteral("\n") + Tr(text::kUnsavedChangesTip);
-    }
-    if (const QString lines = m_trayTipLines ? m_trayTipLines() : QString(); !lines.isEmpty()) {
-        tip += QStringLiteral("\n") + lines;
-    }
-    if (m_exitAfterTransfer) {
-        tip += QStringLiteral("\n") + Tr(text::kQuitAfterTransfer);
-    } else if (m_keyboardInUse) {
-        tip += QStringLiteral("\n") + Tr(text::kKeyboardInUse);
-    }
-    if (tip != m_tray->toolTip()) {
-        m_tray->setToolTip(tip);
-    }
+    TrayTipFacts facts;
+    facts.keyboardDenied = m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen();
+    facts.noKeyboard = !m_session.link().IsOpen();
+    facts.launchKeysUnseen = LaunchKeysUnseen();
+    facts.unsavedChanges = m_session.HasPendingChanges();
+    facts.moreLines = m_trayTipLines ? m_trayTipLines() : QString();
+    facts.quitAfterTransfer = m_exitAfterTransfer;
+    facts.keyboardInUse = m_keyboardInUse;
+    m_tray->UpdateTip(facts);
 }
 
 void CVelmoraDlg::RememberPosition() {
@@ -633,7 +578,7 @@ bool CVelmoraDlg::event(QEvent* event) {
                 return true;
             case WM_SHOW_NO_KEYBOARD:
                 if (message->WParam() == kNoKeyboardBalloon && m_tray) {
-                    m_tray->showMessage(Tr(text::kBalloonTitle), Tr(text::kNoKeyboard), QSystemTrayIcon::Information);
+                    m_tray->ShowNoKeyboardBalloon();
                 }
                 return true;
             default:

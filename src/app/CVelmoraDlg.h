@@ -13,7 +13,6 @@
 
 #include <QFileSystemWatcher>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <array>
@@ -32,6 +31,7 @@
 #include "app/MainWindowPainter.h"
 #include "app/MainWindowParts.h"
 #include "app/SecondaryDialogs.h"
+#include "app/TrayIcon.h"
 #include "common/UserPrompts.h"
 #include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
@@ -196,9 +196,6 @@ private:
     void OnUsbRemoved();
     void WatchHistoryFolder();
     void SetUpTray();
-    // The tray's "开机启动": the autostart entry written or removed.
-    void SetAutostart(bool on);
-    Result<std::filesystem::path> AutostartEntry() const;
     void TellIfKeyboardDenied();
     void ShowNoKeyboardWindow();
     // The commands that install the rule granting access to the keyboard.
@@ -262,9 +259,8 @@ private:
     bool m_toldKeyboardDenied = false;
     bool m_keyMonitorStarted = false;
     bool m_toldLaunchKeysUnseen = false;
-    QPointer<QSystemTrayIcon> m_tray;
+    QPointer<TrayIcon> m_tray;
     QPointer<CNoKeyboardDlg> m_noKeyboard;
-    std::unique_ptr<QMenu> m_trayMenu;
     bool m_exitAfterSave = false;  // the save was chosen on the way out
     bool m_ending = false;         // the program ends; nothing more is asked
     std::optional<QPoint> m_lastPosition;
