@@ -49,7 +49,6 @@ constexpr int kBrightnessMaximum = 50;
 constexpr int kReportRateMaximum = 3;
 // The profile manager's state is taken over this long after it closed.
 constexpr int kAfterProfilesMs = 50;
-constexpr int kBusyRepaintMs = 50;
 // How long the data folder must stay still before the window takes another program's change over.
 constexpr int kFolderSettleMs = 100;
 // What the two long transfers pause in all: the progress bar's scale. A save is WriteAll and the
@@ -118,6 +117,7 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
       m_prompts(services.prompts, text::kTextContext),
       m_options(std::move(options)),
       m_model(session.configuration()),
+      m_jobs(session.link(), [&session] { return session.pausedMs(); }),
       m_deviceChanges(&Now, std::chrono::milliseconds(m_options.arrivalSettleMs)) {
     setWindowTitle(FromUtf8(text::kTitle));
     setWindowFlag(Qt::Window);
@@ -125,24 +125,14 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
     setFocusPolicy(Qt::StrongFocus);
     // The focus is drawn by the window, also around a slider.
     connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
-    m_busyTimer.setInterval(kBusyRepaintMs);
-    connect(&m_busyTimer, &QTimer::timeout, this, [this] { update(); });
-    connect(&m_transfer, &BackgroundTransfer::finished, this, &CVelmoraDlg::TransferEnded);
-    // A transfer waits on its worker while another program uses the keyboard; the window says so
-    // and goes on painting.
-    const auto noteKeyboardInUse = [this](bool inUse) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, inUse] {
-                m_keyboardInUse = inUse && m_busy;
-                UpdateTrayTip();
-                update();
-            },
-            Qt::QueuedConnection);
-    };
-    m_session.link().setLockWaiting(
-        {[noteKeyboardInUse](const LockHolder&) { noteKeyboardInUse(true); }, [noteKeyboardInUse] { noteKeyboardInUse(false); },
-         std::nullopt});
+    connect(&m_jobs, &TransferJobs::started, this, &CVelmoraDlg::TransferStarted);
+    connect(&m_jobs, &TransferJobs::progressed, this, [this] { update(); });
+    connect(&m_jobs, &TransferJobs::keyboardInUseChanged, this, [this] {
+        UpdateTrayTip();
+        update();
+    });
+    connect(&m_jobs, &TransferJobs::ending, this, &CVelmoraDlg::TransferEnding);
+    connect(&m_jobs, &TransferJobs::finished, this, &CVelmoraDlg::TransferFinished);
     m_arrivalTimer.setSingleShot(true);
     connect(&m_arrivalTimer, &QTimer::timeout, this, [this] {
         if (m_deviceChanges.TakeSettledArrival()) {
@@ -155,7 +145,6 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
 
 CVelmoraDlg::~CVelmoraDlg() {
     ForgetAccessibleParts(this);
-    m_transfer.Join();
 }
 
 CBitSlider* CVelmoraDlg::slider(int controlId) const {
@@ -309,7 +298,7 @@ void CVelmoraDlg::UpdateTrayTip() {
     facts.unsavedChanges = m_session.HasPendingChanges();
     facts.moreLines = m_trayTipLines ? m_trayTipLines() : QString();
     facts.quitAfterTransfer = m_exitAfterTransfer;
-    facts.keyboardInUse = m_keyboardInUse;
+    facts.keyboardInUse = m_jobs.keyboardInUse();
     m_tray->UpdateTip(facts);
 }
 
@@ -389,7 +378,7 @@ void CVelmoraDlg::ShowNoKeyboardWindow() {
 }
 
 bool CVelmoraDlg::RequestExit() {
-    if (m_busy) {
+    if (m_jobs.busy()) {
         // The transfer's completion still reports its outcome and keeps the files right; the
         // program ends after it.
         m_exitAfterTransfer = true;
@@ -410,14 +399,14 @@ bool CVelmoraDlg::RequestExit() {
     if (chosen == 0) {
         m_exitAfterSave = true;
         Save();
-        m_exitAfterSave = m_busy;  // a save that did not start ends nothing
+        m_exitAfterSave = m_jobs.busy();  // a save that did not start ends nothing
     }
     return false;
 }
 
 void CVelmoraDlg::EndProgram() {
     RememberPosition();
-    m_transfer.Join();
+    m_jobs.FinishNow();
     emit programEnding();
     // Quitting closes the windows, within this call; the answer already given holds for that close.
     m_ending = true;
@@ -473,12 +462,11 @@ MainWindowExtras CVelmoraDlg::Extras() const {
     extras.status = m_statusNote;
     if (m_exitAfterTransfer) {
         extras.transferNote = Tr(text::kQuitAfterTransfer);
-    } else if (m_keyboardInUse) {
+    } else if (m_jobs.keyboardInUse()) {
         extras.transferNote = Tr(text::kKeyboardInUse);
     }
-    if (m_busy && m_busyExpectedPauseMs > 0) {
-        extras.progress = std::clamp(
-            static_cast<double>(m_session.pausedMs() - m_busyStartPausedMs) / m_busyExpectedPauseMs, 0.0, 1.0);
+    if (const auto progress = m_jobs.progress()) {
+        extras.progress = *progress;
     }
     return extras;
 }
@@ -605,7 +593,7 @@ bool CVelmoraDlg::event(QEvent* event) {
 }
 
 void CVelmoraDlg::mousePressEvent(QMouseEvent* event) {
-    if (m_busy || event->button() != Qt::LeftButton) {
+    if (m_jobs.busy() || event->button() != Qt::LeftButton) {
         return;
     }
     m_leftButtonHeld = true;
@@ -618,7 +606,7 @@ void CVelmoraDlg::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_leftButtonHeld = false;
-    if (m_busy) {
+    if (m_jobs.busy()) {
         return;
     }
     const QPoint p = event->position().toPoint();
@@ -632,7 +620,7 @@ void CVelmoraDlg::ClickAt(int x, int y) {
 }
 
 void CVelmoraDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (m_busy) {
+    if (m_jobs.busy()) {
         return;
     }
     const QPoint p = event->position().toPoint();
@@ -655,7 +643,7 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event) {
 
 void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
     const QPoint p = event->pos();
-    if (m_busy || m_model.HitTestPanel(p.x(), p.y()) != region::kNone || HitTestKey(p.x(), p.y()) != kNoSlot) {
+    if (m_jobs.busy() || m_model.HitTestPanel(p.x(), p.y()) != region::kNone || HitTestKey(p.x(), p.y()) != kNoSlot) {
         return;
     }
     // A caption-less window has no system menu; the About box is reached from here.
@@ -790,12 +778,14 @@ void CVelmoraDlg::OpenProfiles() {
 
 void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseMs,
                                 std::function<void(const Status&)> done, std::string_view doing) {
-    m_busy = true;
+    // The window takes no input while a transfer runs, so none is running now.
+    static_cast<void>(m_jobs.Start({std::move(work), std::move(done), expectedPauseMs, doing}));
+}
+
+void CVelmoraDlg::TransferStarted() {
+    const std::string_view doing = m_jobs.doing();
     m_statusNote = {doing.empty() ? QString() : Tr(doing), false};
     m_deviceChanges.TransferStarted();
-    m_busyStartPausedMs = m_session.pausedMs();
-    m_busyExpectedPauseMs = expectedPauseMs;
-    m_transferDone = std::move(done);
     setCursor(Qt::BusyCursor);
     // The sliders take keys and the wheel themselves: a move now would be lost at the hand-over.
     for (CBitSlider* panelSlider : {m_speedSlider, m_brightnessSlider, m_reportRateSlider}) {
@@ -803,9 +793,6 @@ void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseM
             panelSlider->setEnabled(false);
         }
     }
-    m_busyTimer.start();
-    // The window takes no input while a transfer runs, so none is running now.
-    m_transfer.Start(std::move(work));
     update();
     UpdateAccessibleParts(this);  // its parts say they are unavailable meanwhile
 }
@@ -815,24 +802,20 @@ void CVelmoraDlg::ShowStatusNote(const QString& text, bool failed) {
     update();
 }
 
-void CVelmoraDlg::TransferEnded(const Status& status) {
+void CVelmoraDlg::TransferEnding(const Status& status) {
     m_statusNote = {};  // what ran is over; its completion says how it ended
-    m_keyboardInUse = false;
-    m_busyTimer.stop();
-    m_busyExpectedPauseMs = 0;  // the bar goes; the window stays busy for the completion
     unsetCursor();
-    const DeviceChangeSchedule::AfterTransfer after = m_deviceChanges.TransferEnded();
+    m_afterTransfer = m_deviceChanges.TransferEnded();
     // A device that went away meanwhile, or took the keyboard with it, closes the handle now that
     // the transfer no longer uses it.
-    if (after.closeKeyboard || status.code() == ErrorCode::Disconnected) {
+    if (m_afterTransfer.closeKeyboard || status.code() == ErrorCode::Disconnected) {
         m_session.Removed();
     }
-    // A completion may ask the user, and a message box runs its own event loop: the window takes
-    // no input until the completion is over, so no second transfer starts inside it.
-    if (auto done = std::move(m_transferDone)) {
-        done(status);
-    }
-    m_busy = false;
+    // The completion runs next. It may ask the user, and a message box runs its own event loop:
+    // the window takes no input until the completion is over, so no second transfer starts inside it.
+}
+
+void CVelmoraDlg::TransferFinished() {
     for (CBitSlider* panelSlider : {m_speedSlider, m_brightnessSlider, m_reportRateSlider}) {
         if (panelSlider != nullptr) {
             panelSlider->setEnabled(true);
@@ -844,7 +827,7 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
         EndProgram();
         return;
     }
-    if (after.arrival) {
+    if (std::exchange(m_afterTransfer, {}).arrival) {
         OnArrivalSettled();
     } else {
         ArmArrivalTimer();
@@ -852,7 +835,7 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
 }
 
 void CVelmoraDlg::SaveThen(std::function<void(const Status&)> done) {
-    if (m_busy) {
+    if (m_jobs.busy()) {
         done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
         return;
     }
@@ -861,7 +844,7 @@ void CVelmoraDlg::SaveThen(std::function<void(const Status&)> done) {
 }
 
 void CVelmoraDlg::ActivateProfile(const std::string& name, std::function<void(const Status&)> done) {
-    if (m_busy) {
+    if (m_jobs.busy()) {
         done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
         return;
     }
@@ -959,11 +942,11 @@ void CVelmoraDlg::UpdateUndoAction(QAction& action) const {
         }
     }
     action.setText(Tr(item));
-    action.setEnabled(any && !m_busy && m_session.link().IsOpen());
+    action.setEnabled(any && !m_jobs.busy() && m_session.link().IsOpen());
 }
 
 void CVelmoraDlg::Undo() {
-    if (m_busy) {
+    if (m_jobs.busy()) {
         return;
     }
     const auto snapshots = m_session.Snapshots();
@@ -1117,7 +1100,7 @@ void CVelmoraDlg::WatchHistoryFolder() {
 void CVelmoraDlg::TakeOverFolderChanges() {
     // Not while a dialog or a transfer works on the configuration: they take changes over
     // themselves, and the rest is taken once they are done.
-    if (m_busy || QApplication::activeModalWidget() != nullptr) {
+    if (m_jobs.busy() || QApplication::activeModalWidget() != nullptr) {
         m_folderSettle.start();
         return;
     }

@@ -23,7 +23,6 @@
 #include <string_view>
 
 #include "app/AppSession.h"
-#include "app/BackgroundTransfer.h"
 #include "app/CNoKeyboardDlg.h"
 #include "app/DeviceChangeSchedule.h"
 #include "app/Launcher.h"
@@ -32,6 +31,7 @@
 #include "app/MainWindowParts.h"
 #include "app/SecondaryDialogs.h"
 #include "app/TrayIcon.h"
+#include "app/TransferJobs.h"
 #include "common/UserPrompts.h"
 #include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
@@ -85,7 +85,7 @@ public:
     void Initialise();
 
     MainWindowModel& model() { return m_model; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_jobs.busy(); }
     CBitSlider* slider(int controlId) const;
     // Runs what a click at (x, y) of the window does.
     void ClickAt(int x, int y);
@@ -189,7 +189,11 @@ private:
     // The help panel's firmware row: the updater when the keyboard's firmware is older (or not
     // known), else a word that it is current.
     void CheckFirmwareOnRequest();
-    void TransferEnded(const Status& status);
+    // What the window does around every transfer: input off while it runs, then the device
+    // changes that waited for it, and the way out when quitting waited for it.
+    void TransferStarted();
+    void TransferEnding(const Status& status);
+    void TransferFinished();
     void OnUsbArrived();
     void ArmArrivalTimer();
     void OnArrivalSettled();
@@ -242,13 +246,8 @@ private:
     int m_reportRateSliderOrigin = 0;
     bool m_settingSliders = false;
 
-    BackgroundTransfer m_transfer;
-    std::function<void(const Status&)> m_transferDone;
-    bool m_busy = false;
-    bool m_keyboardInUse = false;  // the running transfer waits for another program
-    long long m_busyStartPausedMs = 0;
-    int m_busyExpectedPauseMs = 0;
-    QTimer m_busyTimer;
+    TransferJobs m_jobs;
+    DeviceChangeSchedule::AfterTransfer m_afterTransfer;  // between a transfer's end and its completion's
     StatusLine m_statusNote;
 
     QFileSystemWatcher m_folderWatch;
