@@ -5,7 +5,6 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDebug>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -49,8 +48,6 @@ constexpr int kBrightnessMaximum = 50;
 constexpr int kReportRateMaximum = 3;
 // The profile manager's state is taken over this long after it closed.
 constexpr int kAfterProfilesMs = 50;
-// How long the data folder must stay still before the window takes another program's change over.
-constexpr int kFolderSettleMs = 100;
 // What the two long transfers pause in all: the progress bar's scale. A save is WriteAll and the
 // read that verifies it.
 constexpr int kSavePauseMs = 2638 + 55;
@@ -179,13 +176,8 @@ void CVelmoraDlg::Initialise() {
     for (const Status& problem : m_session.StartUp()) {
         TellFailure(text::kTitle, {}, problem);
     }
-    // A save replaces its file, which changes the folder; a burst of changes settles first.
-    m_folderSettle.setSingleShot(true);
-    m_folderSettle.setInterval(kFolderSettleMs);
-    connect(&m_folderSettle, &QTimer::timeout, this, &CVelmoraDlg::TakeOverFolderChanges);
-    connect(&m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this] { m_folderSettle.start(); });
-    m_folderWatch.addPath(QString::fromStdString(m_session.folders().data.string()));
-    WatchHistoryFolder();
+    connect(&m_folderWatch, &DataFolderWatch::settled, this, &CVelmoraDlg::TakeOverFolderChanges);
+    m_folderWatch.Start(m_session.folders().data);
     // The sliders show the values keymap.bin brought until the keyboard's own arrive.
     SetSlidersFromImage();
     setWindowIcon(ProgramIcon(m_session.folders().program));
@@ -1089,22 +1081,14 @@ void CVelmoraDlg::OpenWebPage() {
     }
 }
 
-void CVelmoraDlg::WatchHistoryFolder() {
-    // history/ appears with the first save; another program's save changes only files there.
-    const QString history = QString::fromStdString((m_session.folders().data / kHistoryFolderName).string());
-    if (!m_folderWatch.directories().contains(history) && QFileInfo(history).isDir()) {
-        m_folderWatch.addPath(history);
-    }
-}
-
 void CVelmoraDlg::TakeOverFolderChanges() {
     // Not while a dialog or a transfer works on the configuration: they take changes over
     // themselves, and the rest is taken once they are done.
     if (m_jobs.busy() || QApplication::activeModalWidget() != nullptr) {
-        m_folderSettle.start();
+        m_folderWatch.TryLater();
         return;
     }
-    WatchHistoryFolder();
+    m_folderWatch.WatchHistory();
     // Another program's save changes what the keyboard holds, so what is pending changes too.
     const bool followed = m_session.FollowConfirmedRecord();
     if (followed) {
@@ -1113,7 +1097,7 @@ void CVelmoraDlg::TakeOverFolderChanges() {
     const auto taken = m_session.TakeOverChangesIfFree();
     if (!taken) {
         if (taken.status().code() == ErrorCode::Busy) {
-            m_folderSettle.start();  // the other program is not done yet
+            m_folderWatch.TryLater();  // the other program is not done yet
         }
         return;  // a file that cannot be read now is told when the user next changes something
     }

@@ -11,7 +11,6 @@
 // mouse to the model, carries out the actions the model returns, runs the keyboard transfers
 // off the window thread and acts on device changes as DeviceChangeSchedule says.
 
-#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QTimer>
 
@@ -24,6 +23,7 @@
 
 #include "app/AppSession.h"
 #include "app/CNoKeyboardDlg.h"
+#include "app/DataFolderWatch.h"
 #include "app/DeviceChangeSchedule.h"
 #include "app/Launcher.h"
 #include "app/MainWindowModel.h"
@@ -198,7 +198,6 @@ private:
     void ArmArrivalTimer();
     void OnArrivalSettled();
     void OnUsbRemoved();
-    void WatchHistoryFolder();
     void SetUpTray();
     void TellIfKeyboardDenied();
     void ShowNoKeyboardWindow();
@@ -250,8 +249,7 @@ private:
     DeviceChangeSchedule::AfterTransfer m_afterTransfer;  // between a transfer's end and its completion's
     StatusLine m_statusNote;
 
-    QFileSystemWatcher m_folderWatch;
-    QTimer m_folderSettle;
+    DataFolderWatch m_folderWatch;
 
     DeviceChangeSchedule m_deviceChanges;
     QTimer m_arrivalTimer;
