@@ -100,10 +100,6 @@ QString RuleInstallCommand(const std::filesystem::path& rule) {
         .arg(QString::fromStdString(rule.string()));
 }
 
-std::chrono::milliseconds Now() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 }  // namespace
 
 CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainWindowOptions options,
@@ -115,7 +111,7 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
       m_options(std::move(options)),
       m_model(session.configuration()),
       m_jobs(session.link(), [&session] { return session.pausedMs(); }),
-      m_deviceChanges(&Now, std::chrono::milliseconds(m_options.arrivalSettleMs)) {
+      m_devices(session, m_jobs, std::chrono::milliseconds(m_options.arrivalSettleMs)) {
     setWindowTitle(FromUtf8(text::kTitle));
     setWindowFlag(Qt::Window);
     setMouseTracking(true);
@@ -130,13 +126,11 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
     });
     connect(&m_jobs, &TransferJobs::ending, this, &CVelmoraDlg::TransferEnding);
     connect(&m_jobs, &TransferJobs::finished, this, &CVelmoraDlg::TransferFinished);
-    m_arrivalTimer.setSingleShot(true);
-    connect(&m_arrivalTimer, &QTimer::timeout, this, [this] {
-        if (m_deviceChanges.TakeSettledArrival()) {
-            OnArrivalSettled();
-        } else {
-            ArmArrivalTimer();
-        }
+    connect(&m_devices, &DeviceChanges::removed, this, &CVelmoraDlg::UpdateTrayTip);
+    connect(&m_devices, &DeviceChanges::reconnected, this, &CVelmoraDlg::Reconnected);
+    connect(&m_devices, &DeviceChanges::notReconnected, this, [this](const Status& why) {
+        TellIfKeyboardDenied();
+        TellIfAnswerRefused(why);
     });
 }
 
@@ -160,10 +154,7 @@ void CVelmoraDlg::Initialise() {
     m_brightnessSlider = new CBitSlider(this);
     m_reportRateSlider = new CBitSlider(this);
     StartSkin();
-    if (m_services.deviceWatch != nullptr) {
-        connect(m_services.deviceWatch, &DeviceWatch::arrived, this, &CVelmoraDlg::OnUsbArrived);
-        connect(m_services.deviceWatch, &DeviceWatch::removed, this, &CVelmoraDlg::OnUsbRemoved);
-    }
+    m_devices.Watch(m_services.deviceWatch);
     m_model.CollapseAll();
     SetUpSlider(m_speedSlider, IDC_SPEED_SLIDER, kSpeedMaximum, kSpeedSliderAt);
     SetUpSlider(m_brightnessSlider, IDC_BRIGHTNESS_SLIDER, kBrightnessMaximum, kBrightnessSliderAt);
@@ -777,7 +768,6 @@ void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseM
 void CVelmoraDlg::TransferStarted() {
     const std::string_view doing = m_jobs.doing();
     m_statusNote = {doing.empty() ? QString() : Tr(doing), false};
-    m_deviceChanges.TransferStarted();
     setCursor(Qt::BusyCursor);
     // The sliders take keys and the wheel themselves: a move now would be lost at the hand-over.
     for (CBitSlider* panelSlider : {m_speedSlider, m_brightnessSlider, m_reportRateSlider}) {
@@ -794,15 +784,9 @@ void CVelmoraDlg::ShowStatusNote(const QString& text, bool failed) {
     update();
 }
 
-void CVelmoraDlg::TransferEnding(const Status& status) {
+void CVelmoraDlg::TransferEnding() {
     m_statusNote = {};  // what ran is over; its completion says how it ended
     unsetCursor();
-    m_afterTransfer = m_deviceChanges.TransferEnded();
-    // A device that went away meanwhile, or took the keyboard with it, closes the handle now that
-    // the transfer no longer uses it.
-    if (m_afterTransfer.closeKeyboard || status.code() == ErrorCode::Disconnected) {
-        m_session.Removed();
-    }
     // The completion runs next. It may ask the user, and a message box runs its own event loop:
     // the window takes no input until the completion is over, so no second transfer starts inside it.
 }
@@ -819,11 +803,7 @@ void CVelmoraDlg::TransferFinished() {
         EndProgram();
         return;
     }
-    if (std::exchange(m_afterTransfer, {}).arrival) {
-        OnArrivalSettled();
-    } else {
-        ArmArrivalTimer();
-    }
+    m_devices.AfterTransfer();
 }
 
 void CVelmoraDlg::SaveThen(std::function<void(const Status&)> done) {
@@ -1109,65 +1089,18 @@ void CVelmoraDlg::TakeOverFolderChanges() {
     }
 }
 
-// ---- device changes ----------------------------------------------------------------------
-
-void CVelmoraDlg::OnUsbArrived() {
-    m_deviceChanges.Arrived();
-    if (!m_arrivalTimer.isActive()) {
-        ArmArrivalTimer();
+void CVelmoraDlg::Reconnected() {
+    SetSlidersFromImage();
+    if (m_services.keyMonitor != nullptr) {
+        m_services.keyMonitor->Start();
     }
-}
-
-void CVelmoraDlg::ArmArrivalTimer() {
-    if (const auto wait = m_deviceChanges.UntilArrival()) {
-        m_arrivalTimer.start(static_cast<int>(wait->count()));
+    UpdateTrayTip();
+    // Someone waiting at the window that said what to check gets the keyboard's window.
+    if (m_noKeyboard) {
+        m_noKeyboard->close();
+        ShowFromTray();
     }
-}
-
-void CVelmoraDlg::OnArrivalSettled() {
-    if (m_session.link().IsOpen()) {
-        return;
-    }
-    auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
-    auto reconnection = std::make_shared<Reconnection>();
-    StartTransfer(
-        [this, readBack, reconnection] {
-            *reconnection = m_session.ReconnectAfterArrival(*readBack);
-            return Status::Ok();
-        },
-        0,
-        [this, readBack, reconnection](const Status&) {
-            // A removal while the keyboard was read closed it when the transfer ended: what was
-            // read is of a keyboard that is gone, and the next arrival finds it again.
-            if (reconnection->outcome == ArrivalOutcome::Reconnected && !m_session.link().IsOpen()) {
-                *reconnection = {ArrivalOutcome::NotFound,
-                                 {ErrorCode::Disconnected, "the keyboard went away while it was read"}};
-            }
-            m_session.TakeOverArrival(*reconnection, *readBack);
-            if (reconnection->outcome != ArrivalOutcome::Reconnected) {
-                TellIfKeyboardDenied();
-                TellIfAnswerRefused(reconnection->status);
-                return;
-            }
-            SetSlidersFromImage();
-            if (m_services.keyMonitor != nullptr) {
-                m_services.keyMonitor->Start();
-            }
-            UpdateTrayTip();
-            // Someone waiting at the window that said what to check gets the keyboard's window.
-            if (m_noKeyboard) {
-                m_noKeyboard->close();
-                ShowFromTray();
-            }
-            CheckFirmwareVersion();
-        });
-}
-
-void CVelmoraDlg::OnUsbRemoved() {
-    if (m_deviceChanges.Removed()) {
-        m_session.Removed();
-        UpdateTrayTip();
-    }
+    CheckFirmwareVersion();
 }
 
 }  // namespace solvane

@@ -24,7 +24,7 @@
 #include "app/AppSession.h"
 #include "app/CNoKeyboardDlg.h"
 #include "app/DataFolderWatch.h"
-#include "app/DeviceChangeSchedule.h"
+#include "app/DeviceChanges.h"
 #include "app/Launcher.h"
 #include "app/MainWindowModel.h"
 #include "app/MainWindowPainter.h"
@@ -192,12 +192,10 @@ private:
     // What the window does around every transfer: input off while it runs, then the device
     // changes that waited for it, and the way out when quitting waited for it.
     void TransferStarted();
-    void TransferEnding(const Status& status);
+    void TransferEnding();
     void TransferFinished();
-    void OnUsbArrived();
-    void ArmArrivalTimer();
-    void OnArrivalSettled();
-    void OnUsbRemoved();
+    // The keyboard is back after an arrival: the window follows it.
+    void Reconnected();
     void SetUpTray();
     void TellIfKeyboardDenied();
     void ShowNoKeyboardWindow();
@@ -246,13 +244,11 @@ private:
     bool m_settingSliders = false;
 
     TransferJobs m_jobs;
-    DeviceChangeSchedule::AfterTransfer m_afterTransfer;  // between a transfer's end and its completion's
     StatusLine m_statusNote;
 
     DataFolderWatch m_folderWatch;
 
-    DeviceChangeSchedule m_deviceChanges;
-    QTimer m_arrivalTimer;
+    DeviceChanges m_devices;
     bool m_toldKeyboardDenied = false;
     bool m_keyMonitorStarted = false;
     bool m_toldLaunchKeysUnseen = false;
