@@ -89,17 +89,6 @@ QString SectionText(const ImageDifference& difference) {
     return Tr(text::kSectionMacroBlock).arg(difference.block);
 }
 
-// The commands that install a udev rule and apply it. The rule's path is on a line of its own, so
-// a message box never breaks it at a slash; the continued lines still paste into a shell as one
-// command.
-QString RuleInstallCommand(const std::filesystem::path& rule) {
-    return QStringLiteral("sudo install -m 644 \\\n"
-                          "    %1 \\\n"
-                          "    /etc/udev/rules.d/\n"
-                          "sudo udevadm control --reload && sudo udevadm trigger")
-        .arg(QString::fromStdString(rule.string()));
-}
-
 }  // namespace
 
 CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainWindowOptions options,
@@ -111,7 +100,8 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
       m_options(std::move(options)),
       m_model(session.configuration()),
       m_jobs(session.link(), [&session] { return session.pausedMs(); }),
-      m_devices(session, m_jobs, std::chrono::milliseconds(m_options.arrivalSettleMs)) {
+      m_devices(session, m_jobs, std::chrono::milliseconds(m_options.arrivalSettleMs)),
+      m_access(session, services.keyMonitor) {
     setWindowTitle(FromUtf8(text::kTitle));
     setWindowFlag(Qt::Window);
     setMouseTracking(true);
@@ -200,7 +190,7 @@ void CVelmoraDlg::Initialise() {
         connect(m_services.keyMonitor, &KeyMonitor::keyPressed, this,
                 [this](std::uint8_t key) { PostWindowMessage(this, WM_LAUNCH_KEY, key, 0); });
         m_services.keyMonitor->Start();
-        m_keyMonitorStarted = true;
+        m_access.KeyMonitorStarted();
     }
     // Back where it was when the program last ended or hid it, while the screens still show it.
     std::vector<Rect> screens;
@@ -239,35 +229,20 @@ void CVelmoraDlg::SetUpTray() {
 }
 
 void CVelmoraDlg::TellIfKeyboardDenied() {
-    if (m_session.connection().code() != ErrorCode::PermissionDenied || m_session.link().IsOpen()) {
+    if (!m_access.KeyboardDenied()) {
         return;
     }
     UpdateTrayTip();
-    if (!m_toldKeyboardDenied) {
-        m_toldKeyboardDenied = true;
-        // Also on standard error, for a terminal or the session's journal.
-        qWarning().noquote() << Tr(text::kKeyboardDenied);
+    if (m_access.TakeKeyboardDeniedTurn()) {
         Tell(text::kTitle, text::kKeyboardDenied);
     }
 }
 
-bool CVelmoraDlg::LaunchKeysUnseen() const {
-    return m_keyMonitorStarted && !m_services.keyMonitor->SeesKeys() && m_session.link().IsOpen() &&
-           HasLaunchKeys(m_session.configuration().records);
-}
-
 void CVelmoraDlg::TellIfLaunchKeysUnseen() {
-    if (m_toldLaunchKeysUnseen || !LaunchKeysUnseen()) {
-        return;
+    if (const auto said = m_access.TakeLaunchKeysUnseenMessage()) {
+        // Told after whatever step changed the keys has ended, not in the middle of it.
+        QTimer::singleShot(0, this, [this, said = *said] { TellTranslated(text::kTitle, said); });
     }
-    m_toldLaunchKeysUnseen = true;
-    const QString command =
-        RuleInstallCommand(m_session.folders().program / "udev" / "71-solvane-launch-keys.rules");
-    const QString said = Tr(text::kLaunchKeysUnseen).arg(command);
-    // Also on standard error, for a terminal or the session's journal.
-    qWarning().noquote() << said;
-    // Told after whatever step changed the keys has ended, not in the middle of it.
-    QTimer::singleShot(0, this, [this, said] { TellTranslated(text::kTitle, said); });
 }
 
 void CVelmoraDlg::UpdateTrayTip() {
@@ -275,9 +250,9 @@ void CVelmoraDlg::UpdateTrayTip() {
         return;
     }
     TrayTipFacts facts;
-    facts.keyboardDenied = m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen();
+    facts.keyboardDenied = m_access.KeyboardDenied();
     facts.noKeyboard = !m_session.link().IsOpen();
-    facts.launchKeysUnseen = LaunchKeysUnseen();
+    facts.launchKeysUnseen = m_access.LaunchKeysUnseen();
     facts.unsavedChanges = m_session.HasPendingChanges();
     facts.moreLines = m_trayTipLines ? m_trayTipLines() : QString();
     facts.quitAfterTransfer = m_exitAfterTransfer;
@@ -333,10 +308,6 @@ void CVelmoraDlg::OpenFromTray() {
     }
 }
 
-QString CVelmoraDlg::AccessCommand() const {
-    return RuleInstallCommand(m_session.folders().program / "udev" / "70-solvane.rules");
-}
-
 void CVelmoraDlg::ShowNoKeyboardWindow() {
     if (!m_noKeyboard) {
         m_noKeyboard = new CNoKeyboardDlg(this);
@@ -348,13 +319,7 @@ void CVelmoraDlg::ShowNoKeyboardWindow() {
             static_cast<void>(RequestExit());
         });
     }
-    const bool denied = m_session.connection().code() == ErrorCode::PermissionDenied;
-    m_noKeyboard->SetAccessCommand(denied ? AccessCommand() : QString());
-    if (denied) {
-        // Also on standard error, for a terminal or the session's journal.
-        qWarning().noquote() << Tr(text::kKeyboardDenied);
-        m_toldKeyboardDenied = true;
-    }
+    m_noKeyboard->SetAccessCommand(m_access.NoKeyboardAccessCommand());
     m_noKeyboard->show();
     m_noKeyboard->raise();
     m_noKeyboard->activateWindow();

@@ -25,6 +25,7 @@
 #include "app/CNoKeyboardDlg.h"
 #include "app/DataFolderWatch.h"
 #include "app/DeviceChanges.h"
+#include "app/KeyboardAccessAdvice.h"
 #include "app/Launcher.h"
 #include "app/MainWindowModel.h"
 #include "app/MainWindowPainter.h"
@@ -199,10 +200,6 @@ private:
     void SetUpTray();
     void TellIfKeyboardDenied();
     void ShowNoKeyboardWindow();
-    // The commands that install the rule granting access to the keyboard.
-    QString AccessCommand() const;
-    // Launch keys are assigned and the keyboard is there, but the key monitor sees no keys.
-    bool LaunchKeysUnseen() const;
     void TellIfLaunchKeysUnseen();
     // The close button, the window's close and the tray's "退出": with changes that are not on
     // the keyboard, the user is asked first to save them, discard them or go back. False when
@@ -249,9 +246,7 @@ private:
     DataFolderWatch m_folderWatch;
 
     DeviceChanges m_devices;
-    bool m_toldKeyboardDenied = false;
-    bool m_keyMonitorStarted = false;
-    bool m_toldLaunchKeysUnseen = false;
+    KeyboardAccessAdvice m_access;
     QPointer<TrayIcon> m_tray;
     QPointer<CNoKeyboardDlg> m_noKeyboard;
     bool m_exitAfterSave = false;  // the save was chosen on the way out
