@@ -25,7 +25,7 @@ bool AppDialogs::RunProfileManager(QWidget* parent, const QRect& mainWindowRect)
     Configuration& configuration = m_session.configuration();
     CConfigureDlg dialog(m_session.folders().data, configuration.image, configuration.records, m_prompts, m_images,
                          m_session.folders().skin(), mainWindowRect, parent);
-    dialog.Profiles().setFolderLock(m_session.dataFolderWaiting());
+    dialog.Profiles().setFolderLock(m_session.edits().waiting());
     bool loaded = false;
     dialog.Profiles().setAfterLoad([&loaded] { loaded = true; });
     dialog.exec();

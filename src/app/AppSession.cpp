@@ -36,6 +36,7 @@ AppSession::AppSession(HidTransport& transport, PauseFunction pause, AppFolders 
       m_configuration(std::make_unique<Configuration>()),
       m_macros(std::make_unique<MacroStore>()),
       m_sync(m_folders.data, keymapPath(), macroPath()),
+      m_edits(m_sync, *m_configuration, *m_macros, m_folders.data),
       m_history(m_folders.data) {
     std::memset(static_cast<void*>(m_macros->data()), 0, sizeof(MacroStore));
     m_sync.setWaiting({nullptr, kFolderPatience});
@@ -135,101 +136,6 @@ ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
         outcome.saved = remembered;
     }
     return outcome;
-}
-
-Result<FolderChanges> AppSession::TakeOverChanges() {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
-    }
-    return m_sync.TakeOver(*m_configuration, *m_macros);
-}
-
-Result<FolderChanges> AppSession::TakeOverChangesIfFree() {
-    auto lock = m_sync.TryLock();
-    if (!lock) {
-        return lock.status();
-    }
-    return m_sync.TakeOver(*m_configuration, *m_macros);
-}
-
-Status AppSession::PrepareKeyAssignment(std::uint8_t slot) {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
-    }
-    if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
-        return taken.status();
-    }
-    std::error_code error;
-    const bool existed = std::filesystem::exists(keymapPath(), error);
-    Status prepared = PrepareAssignment(m_draft, *m_configuration, slot, keymapPath());
-    if (prepared && !existed) {
-        m_sync.NoteKeymap(*m_configuration);  // made from memory just now
-    }
-    return prepared;
-}
-
-Status AppSession::CompleteKeyAssignment() {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
-    }
-    if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
-        return taken.status();
-    }
-    Status done = CompleteAssignment(m_draft, *m_configuration, *m_macros, keymapPath());
-    if (done) {
-        m_sync.NoteKeymap(*m_configuration);
-    }
-    return done;
-}
-
-Result<MacroSaveOutcome> AppSession::CompleteMacroEditing(bool replaceTheirs) {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
-    }
-    if (!replaceTheirs) {
-        auto changed = m_sync.MacroFileChanged();
-        if (!changed) {
-            return changed.status();
-        }
-        if (changed.value()) {
-            return MacroSaveOutcome::ChangedMeanwhile;
-        }
-    }
-    // The macros are the manager's; the rest of keymap.bin follows what others changed.
-    if (auto taken = m_sync.TakeOverKeymap(*m_configuration); !taken) {
-        return taken.status();
-    }
-    Status saved = solvane::CompleteMacroEditing(*m_macros, *m_configuration, keymapPath(), macroPath());
-    if (!saved) {
-        return saved;
-    }
-    m_sync.NoteKeymap(*m_configuration);
-    m_sync.NoteMacros(*m_macros);
-    return MacroSaveOutcome::Saved;
-}
-
-Status AppSession::DiscardMacroEdits() {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
-    }
-    if (Status reloaded = m_sync.ReloadMacros(*m_macros); !reloaded) {
-        return reloaded;
-    }
-    return m_sync.TakeOverKeymap(*m_configuration).status();
-}
-
-void AppSession::setDataFolderWaiting(LockWaiting waiting) { m_sync.setWaiting(std::move(waiting)); }
-
-Status AppSession::CheckDataFolderWritable() const {
-    if (Status writable = CheckFolderWritable(m_folders.data); !writable) {
-        return writable;
-    }
-    return CheckReplaceable(keymapPath());
 }
 
 Reconnection AppSession::ReconnectAfterArrival(DeviceImage& readInto) {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/DataFolderSync.h"
+#include "app/FolderEdits.h"
 #include "app/PendingChanges.h"
 #include "common/DataFolderLock.h"
 #include "common/Result.h"
 #include "controls/SkinFolder.h"
-#include "keys/AssignmentDraft.h"
 #include "keys/Configuration.h"
 #include "keys/SendableImage.h"
 #include "link/HidTransport.h"
@@ -59,12 +59,6 @@ struct SavePlan {
     bool ready() const { return folder.ok() && problem == ImageProblem::None; }
 };
 
-// How the macro manager's OK ended.
-enum class MacroSaveOutcome {
-    Saved,
-    ChangedMeanwhile,  // another program changed MacroDefine.bin while the manager was open
-};
-
 // Everything the application owns and the steps of its life that need no window: start-up,
 // the read-back hand-over, device changes, save and factory reset. The window runs these on
 // the thread the step belongs to and shows what they return.
@@ -76,8 +70,8 @@ public:
     KeyboardLink& link() { return m_link; }
     Configuration& configuration() { return *m_configuration; }
     MacroStore& macros() { return *m_macros; }
-    // What the key assignment dialog works on, between the key click and its OK.
-    AssignmentDraft& draft() { return m_draft; }
+    // The window's changes to the data folder around its dialogs.
+    FolderEdits& edits() { return m_edits; }
     const AppFolders& folders() const { return m_folders; }
     std::filesystem::path keymapPath() const;
     std::filesystem::path macroPath() const;
@@ -114,29 +108,6 @@ public:
     // folder's lock and first takes over what another program changed there since this one last
     // read or saved the files, so neither undoes the other.
 
-    // What another program changed, taken over now.
-    Result<FolderChanges> TakeOverChanges();
-    // The same without waiting, when the window notices the files change: ErrorCode::Busy while
-    // another program is still changing them.
-    Result<FolderChanges> TakeOverChangesIfFree();
-
-    // The key assignment dialog: before it opens for `slot` (the records reloaded) and after
-    // its OK (the draft applied, keymap.bin saved).
-    Status PrepareKeyAssignment(std::uint8_t slot);
-    Status CompleteKeyAssignment();
-    // The macro manager's OK left its macros in macros(): the blocks are encoded, keymap.bin and
-    // MacroDefine.bin saved. When another program changed MacroDefine.bin while the manager was
-    // open, nothing is saved unless `replaceTheirs`: the window asks the user first.
-    Result<MacroSaveOutcome> CompleteMacroEditing(bool replaceTheirs);
-    // The user kept the other program's macros: MacroDefine.bin's replace the manager's.
-    Status DiscardMacroEdits();
-
-    // Whether the data folder takes a new keymap.bin: asked before the keyboard is reset.
-    Status CheckDataFolderWritable() const;
-
-    // How the window waits while another program changes the data folder.
-    void setDataFolderWaiting(LockWaiting waiting);
-    const LockWaiting& dataFolderWaiting() const { return m_sync.waiting(); }
     // Why the keyboard could not keep what it was sent, asked after a save (the virtual keyboard's
     // state file); none: a keyboard keeps what it takes.
     void setKeyboardStateCheck(std::function<Status()> check) { m_keyboardStateCheck = std::move(check); }
@@ -203,10 +174,10 @@ private:
     std::unique_ptr<MacroStore> m_macros;
     FirmwareVersion m_driverVersion;
     Status m_connection;
-    AssignmentDraft m_draft;
     bool m_readBackStarted = false;
     bool m_readBackRead = false;  // the last read-back taken over was read whole
     DataFolderSync m_sync;
+    FolderEdits m_edits;
     std::function<Status()> m_keyboardStateCheck;
     KeyboardHistory m_history;
     // Changed on the window thread only, and only between transfers: a transfer's worker reads

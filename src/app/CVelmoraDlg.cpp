@@ -669,19 +669,19 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
 
 void CVelmoraDlg::OpenKeyDialog() {
     // Without its records the dialog would open on a key it knows nothing of, and could not save.
-    if (auto prepared = m_session.PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
+    if (auto prepared = m_session.edits().PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
         TellFailure(text::kTitle, {}, prepared);
         Refresh();
         return;
     }
     Refresh();
-    const bool assigned = m_services.dialogs.RunKeyAssignment(this, m_session.draft());
+    const bool assigned = m_services.dialogs.RunKeyAssignment(this, m_session.edits().draft());
     // The dialog's pictures are not the window's: only what the window shows stays decoded.
     m_services.images.Release();
     if (!assigned) {
         return;
     }
-    if (auto done = m_session.CompleteKeyAssignment(); !done) {
+    if (auto done = m_session.edits().CompleteKeyAssignment(); !done) {
         TellFailure(text::kTitle, text::kKeyNotSaved, done);
     }
     Refresh();
@@ -689,7 +689,7 @@ void CVelmoraDlg::OpenKeyDialog() {
 
 void CVelmoraDlg::OpenMacroManager() {
     // The manager opens on the macros as other programs left them.
-    if (auto taken = m_session.TakeOverChanges(); !taken) {
+    if (auto taken = m_session.edits().TakeOverChanges(); !taken) {
         TellFailure(text::kTitle, {}, taken.status());
     }
     Refresh();
@@ -698,14 +698,14 @@ void CVelmoraDlg::OpenMacroManager() {
     if (!confirmed) {
         return;
     }
-    auto done = m_session.CompleteMacroEditing(false);
+    auto done = m_session.edits().CompleteMacroEditing(false);
     Status failure = done ? Status::Ok() : done.status();
     if (done && done.value() == MacroSaveOutcome::ChangedMeanwhile) {
         if (m_prompts.AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
-            done = m_session.CompleteMacroEditing(true);
+            done = m_session.edits().CompleteMacroEditing(true);
             failure = done ? Status::Ok() : done.status();
         } else {
-            failure = m_session.DiscardMacroEdits();
+            failure = m_session.edits().DiscardMacroEdits();
         }
     }
     if (!failure) {
@@ -959,7 +959,7 @@ void CVelmoraDlg::FactoryReset() {
         return;
     }
     // What can be checked is, before the keyboard is touched.
-    if (Status writable = m_session.CheckDataFolderWritable(); !writable) {
+    if (Status writable = m_session.edits().CheckDataFolderWritable(); !writable) {
         TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotStarted, writable);
         return;
     }
@@ -1039,7 +1039,7 @@ void CVelmoraDlg::TakeOverFolderChanges() {
     if (followed) {
         Refresh();
     }
-    const auto taken = m_session.TakeOverChangesIfFree();
+    const auto taken = m_session.edits().TakeOverChangesIfFree();
     if (!taken) {
         if (taken.status().code() == ErrorCode::Busy) {
             m_folderWatch.TryLater();  // the other program is not done yet

@@ -251,7 +251,7 @@ TEST_F(AppSessionTest, AnotherProgramsSaveCountsAsWhatTheKeyboardHolds) {
     KeyboardHistory history(data.path());
     ASSERT_TRUE(SaveToKeyboard(cli, history, image, *records, SnapshotReason::Write).ok());
 
-    ASSERT_TRUE(session->TakeOverChanges());
+    ASSERT_TRUE(session->edits().TakeOverChanges());
     EXPECT_EQ(session->configuration().image.lighting().brightness, 10);
     EXPECT_TRUE(session->HasPendingChanges());  // as long as only this window's memory counts
     EXPECT_TRUE(session->FollowConfirmedRecord());
