@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDateTime>
-#include <QDebug>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -12,7 +10,6 @@
 #include <QSystemTrayIcon>
 #include <QToolTip>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -22,17 +19,14 @@
 #include "app/CNoKeyboardDlg.h"
 #include "app/KeyDescriptionText.h"
 #include "app/MainWindowText.h"
-#include "app/ProfileActivation.h"
 #include "app/ProgramIcon.h"
 #include "app/SplashScreen.h"
-#include "app/StatusNotes.h"
 #include "app/WindowPlacement.h"
 #include "common/ProcessMemory.h"
 #include "controls/CBitSlider.h"
 #include "controls/FocusFrame.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
-#include "qt/FailureText.h"
 #include "qt/Translation.h"
 #include "qt/WindowMessages.h"
 
@@ -41,17 +35,12 @@ namespace {
 
 using namespace mainwindow;
 namespace text = mainwindow_text;
-namespace notes = status_notes;
 
 constexpr int kSpeedMaximum = 9;
 constexpr int kBrightnessMaximum = 50;
 constexpr int kReportRateMaximum = 3;
 // The profile manager's state is taken over this long after it closed.
 constexpr int kAfterProfilesMs = 50;
-// What the two long transfers pause in all: the progress bar's scale. A save is WriteAll and the
-// read that verifies it.
-constexpr int kSavePauseMs = 2638 + 55;
-constexpr int kFactoryResetPauseMs = 1025;
 // The balloon's wParam that asks for the no-keyboard balloon.
 constexpr qint64 kNoKeyboardBalloon = 15;
 
@@ -60,35 +49,6 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 // One of the window's texts in the interface's language.
 QString Tr(std::string_view text) { return Translated(text::kTextContext, text); }
 
-// Why an image is not sent.
-std::string_view ImageProblemText(ImageProblem problem) {
-    switch (problem) {
-        case ImageProblem::NoKeyMap:
-            return text::kNoKeyMap;
-        case ImageProblem::KeyMapDamaged:
-            return text::kKeyMapDamaged;
-        case ImageProblem::EveryKeyDisabled:
-            return text::kEveryKeyDisabled;
-        case ImageProblem::None:
-            break;
-    }
-    return {};
-}
-
-// A part of the keyboard's settings, as a failed save names it.
-QString SectionText(const ImageDifference& difference) {
-    switch (difference.section) {
-        case ImageSection::Lighting: return Tr(text::kSectionLighting);
-        case ImageSection::GameMode: return Tr(text::kSectionGameMode);
-        case ImageSection::ReportRate: return Tr(text::kSectionReportRate);
-        case ImageSection::KeyResponse: return Tr(text::kSectionKeyResponse);
-        case ImageSection::KeyMap: return Tr(text::kSectionKeyMap);
-        case ImageSection::KeyEnable: return Tr(text::kSectionKeyEnable);
-        case ImageSection::MacroBlock: break;
-    }
-    return Tr(text::kSectionMacroBlock).arg(difference.block);
-}
-
 }  // namespace
 
 CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainWindowOptions options,
@@ -96,12 +56,13 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
     : SkinnedDialog(session.folders().skin(), std::string(kBackground), services.images, parent),
       m_session(session),
       m_services(services),
-      m_prompts(services.prompts, text::kTextContext),
+      m_messages(services.prompts),
       m_options(std::move(options)),
       m_model(session.configuration()),
       m_jobs(session.link(), [&session] { return session.pausedMs(); }),
       m_devices(session, m_jobs, std::chrono::milliseconds(m_options.arrivalSettleMs)),
-      m_access(session, services.keyMonitor) {
+      m_access(session, services.keyMonitor),
+      m_transfers(session, m_jobs, m_messages, services.launcher) {
     setWindowTitle(FromUtf8(text::kTitle));
     setWindowFlag(Qt::Window);
     setMouseTracking(true);
@@ -120,8 +81,17 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
     connect(&m_devices, &DeviceChanges::reconnected, this, &CVelmoraDlg::Reconnected);
     connect(&m_devices, &DeviceChanges::notReconnected, this, [this](const Status& why) {
         TellIfKeyboardDenied();
-        TellIfAnswerRefused(why);
+        m_messages.TellIfAnswerRefused(why);
     });
+    connect(&m_transfers, &MainWindowTransfers::imageChanged, this, &CVelmoraDlg::SetSlidersFromImage);
+    connect(&m_transfers, &MainWindowTransfers::refreshNeeded, this, &CVelmoraDlg::Refresh);
+    connect(&m_transfers, &MainWindowTransfers::noteChanged, this, &CVelmoraDlg::ShowStatusNote);
+    connect(&m_transfers, &MainWindowTransfers::readBackTakenOver, this,
+            [this] { SendWindowMessage(this, WM_READBACK_DONE, 0, 0); });
+    connect(&m_transfers, &MainWindowTransfers::saveEnded, this, &CVelmoraDlg::AnnounceSave);
+    connect(&m_transfers, &MainWindowTransfers::keyboardChangedByHand, this, &CVelmoraDlg::keyboardChangedByHand);
+    connect(&m_transfers, &MainWindowTransfers::exitConfirmed, this, &CVelmoraDlg::EndProgram);
+    connect(&m_transfers, &MainWindowTransfers::factoryResetStarting, this, [this] { m_model.CollapseAll(); });
 }
 
 CVelmoraDlg::~CVelmoraDlg() {
@@ -155,7 +125,7 @@ void CVelmoraDlg::Initialise() {
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
 
     for (const Status& problem : m_session.StartUp()) {
-        TellFailure(text::kTitle, {}, problem);
+        m_messages.TellFailure(text::kTitle, {}, problem);
     }
     connect(&m_folderWatch, &DataFolderWatch::settled, this, &CVelmoraDlg::TakeOverFolderChanges);
     m_folderWatch.Start(m_session.folders().data);
@@ -171,21 +141,7 @@ void CVelmoraDlg::Initialise() {
     }
     m_model.setCurrentSlot(kNoSlot);
 
-    if (m_session.TakeReadBackTurn()) {
-        auto job = std::make_shared<ReadBackJob>();
-        job->image = m_session.configuration().image;
-        StartTransfer(
-            [this, job] {
-                m_session.RunReadBack(*job);
-                return job->status;
-            },
-            0,
-            [this, job](const Status&) {
-                m_session.TakeOverReadBack(*job);
-                SendWindowMessage(this, WM_READBACK_DONE, 0, 0);
-                TellIfAnswerRefused(job->status);
-            });
-    }
+    m_transfers.StartReadBack();
     if (m_services.keyMonitor != nullptr) {
         connect(m_services.keyMonitor, &KeyMonitor::keyPressed, this,
                 [this](std::uint8_t key) { PostWindowMessage(this, WM_LAUNCH_KEY, key, 0); });
@@ -217,13 +173,13 @@ void CVelmoraDlg::SetUpTray() {
     }
     m_tray = new TrayIcon(windowIcon(), m_options.autostartEntry, this);
     connect(m_tray, &TrayIcon::openRequested, this, &CVelmoraDlg::OpenFromTray);
-    connect(m_tray, &TrayIcon::undoRequested, this, &CVelmoraDlg::Undo);
+    connect(m_tray, &TrayIcon::undoRequested, &m_transfers, &MainWindowTransfers::Undo);
     connect(m_tray, &TrayIcon::exitRequested, this, [this] { static_cast<void>(RequestExit()); });
     connect(m_tray, &TrayIcon::doubleClicked, this, &CVelmoraDlg::ShowFromTray);
     connect(m_tray, &TrayIcon::autostartNotChanged, this, [this](const Status& failure) {
-        TellFailure(text::kStartAtLogin, text::kStartAtLoginNotChanged, failure);
+        m_messages.TellFailure(text::kStartAtLogin, text::kStartAtLoginNotChanged, failure);
     });
-    m_tray->setUndoLook([this](QAction& undo) { UpdateUndoAction(undo); });
+    m_tray->setUndoLook([this](QAction& undo) { m_transfers.UpdateUndoAction(undo); });
     UpdateTrayTip();
     m_tray->Show();
 }
@@ -234,14 +190,14 @@ void CVelmoraDlg::TellIfKeyboardDenied() {
     }
     UpdateTrayTip();
     if (m_access.TakeKeyboardDeniedTurn()) {
-        Tell(text::kTitle, text::kKeyboardDenied);
+        m_messages.Tell(text::kTitle, text::kKeyboardDenied);
     }
 }
 
 void CVelmoraDlg::TellIfLaunchKeysUnseen() {
     if (const auto said = m_access.TakeLaunchKeysUnseenMessage()) {
         // Told after whatever step changed the keys has ended, not in the middle of it.
-        QTimer::singleShot(0, this, [this, said = *said] { TellTranslated(text::kTitle, said); });
+        QTimer::singleShot(0, this, [this, said = *said] { m_messages.TellTranslated(text::kTitle, said); });
     }
 }
 
@@ -339,15 +295,13 @@ bool CVelmoraDlg::RequestExit() {
         return true;
     }
     const std::array<std::string_view, 3> buttons{text::kExitSave, text::kExitDiscard, text::kExitGoBack};
-    const std::size_t chosen = m_prompts.AskChoice(text::kExitCaption, text::kExitWithUnsavedChanges, buttons);
+    const std::size_t chosen = m_messages.prompts().AskChoice(text::kExitCaption, text::kExitWithUnsavedChanges, buttons);
     if (chosen == 1) {
         EndProgram();
         return true;
     }
     if (chosen == 0) {
-        m_exitAfterSave = true;
-        Save();
-        m_exitAfterSave = m_jobs.busy();  // a save that did not start ends nothing
+        m_transfers.SaveOnTheWayOut();
     }
     return false;
 }
@@ -360,25 +314,6 @@ void CVelmoraDlg::EndProgram() {
     m_ending = true;
     QApplication::quit();
     m_ending = false;
-}
-
-void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
-    m_prompts.ShowMessage(caption, message);
-}
-
-void CVelmoraDlg::TellTranslated(std::string_view caption, const QString& message) {
-    m_services.prompts.ShowMessage(Tr(caption).toStdString(), message.toStdString());
-}
-
-void CVelmoraDlg::TellIfAnswerRefused(const Status& read) {
-    if (read.code() == ErrorCode::BadReply) {
-        TellFailure(text::kTitle, text::kKeyboardAnswerRefused, read);
-    }
-}
-void CVelmoraDlg::NoteFailure(std::string_view headline) { ShowStatusNote(Tr(headline).trimmed(), true); }
-
-void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
-    TellTranslated(caption, Tr(headline) + FailureText(failure));
 }
 
 // ---- painting and the sliders ------------------------------------------------------------
@@ -504,7 +439,7 @@ bool CVelmoraDlg::event(QEvent* event) {
                 OnSliderDraw(static_cast<int>(message->WParam()));
                 return true;
             case WM_READBACK_DONE:
-                ReadBackDone(message->LParam());
+                m_transfers.ReadBackDone(message->LParam() == 0);
                 return true;
             case WM_LAUNCH_KEY:
                 // Ignored: a launch that fails is the desktop's to report.
@@ -596,8 +531,8 @@ void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
     }
     // A caption-less window has no system menu; the About box is reached from here.
     QMenu menu(this);
-    UpdateUndoAction(*menu.addAction(QString(), this, &CVelmoraDlg::Undo));
-    QAction* full = menu.addAction(Tr(text::kWriteEverything), this, [this] { Save(SaveMode::Full); });
+    m_transfers.UpdateUndoAction(*menu.addAction(QString(), &m_transfers, &MainWindowTransfers::Undo));
+    QAction* full = menu.addAction(Tr(text::kWriteEverything), this, [this] { m_transfers.Save(SaveMode::Full); });
     full->setEnabled(m_session.link().IsOpen());
     menu.addSeparator();
     menu.addAction(Tr(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
@@ -650,10 +585,10 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
             OpenProfiles();
             break;
         case MainWindowAction::FactoryReset:
-            FactoryReset();
+            m_transfers.FactoryReset();
             break;
         case MainWindowAction::Save:
-            Save();
+            m_transfers.Save();
             break;
         case MainWindowAction::OpenKeyDialog:
             OpenKeyDialog();
@@ -662,7 +597,7 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
             OpenWebPage();
             break;
         case MainWindowAction::LaunchUpdater:
-            CheckFirmwareOnRequest();
+            m_transfers.CheckFirmwareOnRequest();
             break;
     }
 }
@@ -670,7 +605,7 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
 void CVelmoraDlg::OpenKeyDialog() {
     // Without its records the dialog would open on a key it knows nothing of, and could not save.
     if (auto prepared = m_session.edits().PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
-        TellFailure(text::kTitle, {}, prepared);
+        m_messages.TellFailure(text::kTitle, {}, prepared);
         Refresh();
         return;
     }
@@ -682,7 +617,7 @@ void CVelmoraDlg::OpenKeyDialog() {
         return;
     }
     if (auto done = m_session.edits().CompleteKeyAssignment(); !done) {
-        TellFailure(text::kTitle, text::kKeyNotSaved, done);
+        m_messages.TellFailure(text::kTitle, text::kKeyNotSaved, done);
     }
     Refresh();
 }
@@ -690,7 +625,7 @@ void CVelmoraDlg::OpenKeyDialog() {
 void CVelmoraDlg::OpenMacroManager() {
     // The manager opens on the macros as other programs left them.
     if (auto taken = m_session.edits().TakeOverChanges(); !taken) {
-        TellFailure(text::kTitle, {}, taken.status());
+        m_messages.TellFailure(text::kTitle, {}, taken.status());
     }
     Refresh();
     const bool confirmed = m_services.dialogs.RunMacroManager(this, m_session.macros());
@@ -701,7 +636,7 @@ void CVelmoraDlg::OpenMacroManager() {
     auto done = m_session.edits().CompleteMacroEditing(false);
     Status failure = done ? Status::Ok() : done.status();
     if (done && done.value() == MacroSaveOutcome::ChangedMeanwhile) {
-        if (m_prompts.AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
+        if (m_messages.prompts().AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
             done = m_session.edits().CompleteMacroEditing(true);
             failure = done ? Status::Ok() : done.status();
         } else {
@@ -709,7 +644,7 @@ void CVelmoraDlg::OpenMacroManager() {
         }
     }
     if (!failure) {
-        TellFailure(text::kTitle, text::kMacrosNotSaved, failure);
+        m_messages.TellFailure(text::kTitle, text::kMacrosNotSaved, failure);
     }
     Refresh();
 }
@@ -722,12 +657,6 @@ void CVelmoraDlg::OpenProfiles() {
     if (loaded) {
         QTimer::singleShot(kAfterProfilesMs, this, [this] { SendWindowMessage(this, WM_READBACK_DONE, 0, 1); });
     }
-}
-
-void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseMs,
-                                std::function<void(const Status&)> done, std::string_view doing) {
-    // The window takes no input while a transfer runs, so none is running now.
-    static_cast<void>(m_jobs.Start({std::move(work), std::move(done), expectedPauseMs, doing}));
 }
 
 void CVelmoraDlg::TransferStarted() {
@@ -769,254 +698,6 @@ void CVelmoraDlg::TransferFinished() {
         return;
     }
     m_devices.AfterTransfer();
-}
-
-void CVelmoraDlg::SaveThen(std::function<void(const Status&)> done) {
-    if (m_jobs.busy()) {
-        done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
-        return;
-    }
-    m_afterSave = std::move(done);
-    Save();
-}
-
-void CVelmoraDlg::ActivateProfile(const std::string& name, std::function<void(const Status&)> done) {
-    if (m_jobs.busy()) {
-        done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
-        return;
-    }
-    // A dialog works on the configuration the profile would replace.
-    if (QApplication::activeModalWidget() != nullptr) {
-        done({ErrorCode::Busy, "a dialog of the window is open; try again when it is closed"});
-        return;
-    }
-    if (!m_session.link().IsOpen()) {
-        done({ErrorCode::NoKeyboard, "no keyboard is connected"});
-        return;
-    }
-    if (m_session.HasPendingChanges()) {
-        done({ErrorCode::Busy, "the window holds changes that are not on the keyboard; save them first"});
-        return;
-    }
-    if (Status loaded = LoadProfileForActivation(m_session, name); !loaded) {
-        done(loaded);
-        return;
-    }
-    // What closing the profile manager after a load does, then "保存".
-    ReadBackDone(1);
-    m_saveActivates = true;
-    SaveThen(std::move(done));
-}
-
-void CVelmoraDlg::Save(SaveMode mode) {
-    const bool activation = std::exchange(m_saveActivates, false);
-    SavePlan plan = m_session.PrepareSave();
-    Refresh();
-    // A caller waiting for this save hears why nothing was sent.
-    const auto answer = [this](const Status& status) {
-        if (auto after = std::exchange(m_afterSave, nullptr)) {
-            after(status);
-        }
-    };
-    if (!plan.folder) {
-        TellFailure(text::kSaveCaption, text::kSaveFailed, plan.folder);
-        answer(plan.folder);
-        return;
-    }
-    if (plan.problem != ImageProblem::None) {
-        TellTranslated(text::kSaveCaption, Tr(text::kSaveFailed) + Tr(ImageProblemText(plan.problem)) +
-                                               Tr(text::kUnusableImageRecovery));
-        answer({ErrorCode::InvalidArgument, std::string(ImageProblemText(plan.problem))});
-        return;
-    }
-    auto toSend = std::make_shared<DeviceImage>(plan.image);
-    auto records = std::make_shared<RecordTable>(m_session.configuration().records);
-    auto outcome = std::make_shared<SaveOutcome>();
-    StartTransfer(
-        [this, toSend, records, outcome, mode] {
-            *outcome = m_session.RunSave(*toSend, *records, mode);
-            return outcome->status;
-        },
-        kSavePauseMs + 5,
-        [this, outcome, activation](const Status& status) {
-            const Status remembered = m_session.FinishSave(*outcome);
-            if (!activation && !outcome->written.empty()) {
-                emit keyboardChangedByHand();
-            }
-            const bool exit = std::exchange(m_exitAfterSave, false);
-            AnnounceSave(status);
-            if (status.code() == ErrorCode::FileError && outcome->held) {
-                NoteFailure(text::kSavedButNotKept);
-                TellFailure(text::kSaveCaption, text::kSavedButNotKept, status);
-            } else if (!status) {
-                NoteFailure(text::kSaveFailed);
-                TellWriteFailure(text::kSaveCaption, text::kSaveFailed, *outcome);
-            } else {
-                ShowStatusNote(Tr(outcome->nothingWritten() ? notes::kNothingToSave : notes::kSaved));
-                if (!remembered) {
-                    TellFailure(text::kTitle, {}, remembered);
-                }
-            }
-            if (auto after = std::exchange(m_afterSave, nullptr)) {
-                after(status);
-            }
-            if (exit && status) {
-                EndProgram();
-            }
-        },
-        notes::kSaving);
-}
-
-void CVelmoraDlg::UpdateUndoAction(QAction& action) const {
-    const auto snapshots = m_session.Snapshots();
-    const bool any = snapshots && !snapshots->empty();
-    std::string_view item = text::kUndoSave;
-    if (any) {
-        switch (snapshots->front().reason) {
-            case SnapshotReason::Write: break;
-            case SnapshotReason::FactoryReset: item = text::kUndoFactoryReset; break;
-            case SnapshotReason::Restore: item = text::kRedo; break;
-        }
-    }
-    action.setText(Tr(item));
-    action.setEnabled(any && !m_jobs.busy() && m_session.link().IsOpen());
-}
-
-void CVelmoraDlg::Undo() {
-    if (m_jobs.busy()) {
-        return;
-    }
-    const auto snapshots = m_session.Snapshots();
-    if (!snapshots) {
-        TellFailure(text::kUndoCaption, text::kUndoFailed, snapshots.status());
-        return;
-    }
-    if (snapshots->empty()) {
-        Tell(text::kUndoCaption, text::kNothingToUndo);
-        return;
-    }
-    const Snapshot newest = snapshots->front();
-    const QString time = QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(newest.time.time_since_epoch()).count())
-                             .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    std::string_view question = text::kConfirmUndoSave;
-    switch (newest.reason) {
-        case SnapshotReason::Write: break;
-        case SnapshotReason::FactoryReset: question = text::kConfirmUndoFactoryReset; break;
-        case SnapshotReason::Restore: question = text::kConfirmRedo; break;
-    }
-    QString asked = Tr(question).arg(time);
-    if (m_session.HasPendingChanges()) {
-        asked = Tr(text::kUndoDiscardsChanges) + asked;
-    }
-    if (!m_services.prompts.AskOkCancel(Tr(text::kUndoCaption).toStdString(), asked.toStdString())) {
-        return;
-    }
-    auto loaded = m_session.LoadSnapshot(newest);
-    if (!loaded) {
-        TellFailure(text::kUndoCaption, text::kUndoFailed, loaded.status());
-        return;
-    }
-    std::shared_ptr<KeyboardState> state(std::move(loaded.value()));
-    auto outcome = std::make_shared<SaveOutcome>();
-    StartTransfer(
-        [this, state, outcome] {
-            *outcome = m_session.RunRestore(*state);
-            return outcome->status;
-        },
-        kSavePauseMs + 5,
-        [this, state, outcome](const Status& status) {
-            const Status finished = m_session.FinishRestore(*state, *outcome);
-            SetSlidersFromImage();
-            if (!status) {
-                NoteFailure(text::kUndoFailed);
-                TellWriteFailure(text::kUndoCaption, text::kUndoFailed, *outcome);
-                return;
-            }
-            ShowStatusNote(Tr(notes::kUndone));
-            if (!finished) {
-                TellFailure(text::kTitle, text::kKeymapNotSaved, finished);
-            }
-        },
-        notes::kUndoing);
-}
-
-void CVelmoraDlg::TellWriteFailure(std::string_view caption, std::string_view headline, const SaveOutcome& outcome) {
-    if (outcome.differences.empty()) {
-        TellFailure(caption, headline, outcome.status);
-        return;
-    }
-    QStringList sections;
-    for (const ImageDifference& difference : outcome.differences) {
-        sections << SectionText(difference);
-    }
-    const QString held = Tr(text::kKeyboardHoldsOtherwise).arg(sections.join(Tr(text::kSectionSeparator)));
-    TellTranslated(caption, Tr(headline) + held);
-}
-
-void CVelmoraDlg::FactoryReset() {
-    if (!m_prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
-        return;
-    }
-    // What can be checked is, before the keyboard is touched.
-    if (Status writable = m_session.edits().CheckDataFolderWritable(); !writable) {
-        TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotStarted, writable);
-        return;
-    }
-    m_model.CollapseAll();
-    auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
-    StartTransfer([this, readBack] { return m_session.RunFactoryReset(*readBack); }, kFactoryResetPauseMs,
-                  [this, readBack](const Status& status) {
-                      // A reset the keyboard did not answer to the end leaves everything as it was.
-                      if (!status) {
-                          NoteFailure(text::kFactoryResetFailed);
-                          TellFailure(text::kFactoryResetCaption, text::kFactoryResetFailed, status);
-                          return;
-                      }
-                      const Status records = m_session.FinishFactoryReset(*readBack);
-                      SetSlidersFromImage();
-                      ShowStatusNote(Tr(notes::kReset));
-                      if (!records) {
-                          TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotSaved, records);
-                      }
-                  },
-                  notes::kResetting);
-}
-
-void CVelmoraDlg::ReadBackDone(qint64 lParam) {
-    SetSlidersFromImage();
-    const ReadBackOutcome outcome = m_session.ReadBackDone(lParam == 0);
-    SetSlidersFromImage();
-    Refresh();
-    if (!outcome.saved) {
-        TellFailure(text::kTitle, text::kKeymapNotSaved, outcome.saved);
-    }
-    if (lParam == 0 && outcome.offerFirmwareUpdate) {
-        CheckFirmwareVersion();
-    }
-}
-
-void CVelmoraDlg::CheckFirmwareVersion() {
-    if (!m_session.FirmwareUpdateOffered()) {
-        return;
-    }
-    if (m_prompts.AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
-        LaunchUpdater();
-    }
-}
-
-void CVelmoraDlg::CheckFirmwareOnRequest() {
-    if (!m_session.link().IsOpen() || m_session.FirmwareUpdateOffered()) {
-        LaunchUpdater();
-        return;
-    }
-    const FirmwareVersion version = m_session.link().firmwareVersion();
-    ShowStatusNote(Tr(notes::kFirmwareCurrent).arg(QStringLiteral("%1.%2").arg(version.major).arg(version.minor)));
-}
-
-void CVelmoraDlg::LaunchUpdater() {
-    // Ignored: the updater is a program of its own; a missing one is the desktop's to report.
-    static_cast<void>(m_services.launcher.StartProgram(m_session.updaterPath(), m_session.folders().program));
 }
 
 void CVelmoraDlg::OpenWebPage() {
@@ -1065,7 +746,7 @@ void CVelmoraDlg::Reconnected() {
         m_noKeyboard->close();
         ShowFromTray();
     }
-    CheckFirmwareVersion();
+    m_transfers.CheckFirmwareVersion();
 }
 
 }  // namespace solvane

@@ -27,16 +27,17 @@
 #include "app/DeviceChanges.h"
 #include "app/KeyboardAccessAdvice.h"
 #include "app/Launcher.h"
+#include "app/MainWindowMessages.h"
 #include "app/MainWindowModel.h"
 #include "app/MainWindowPainter.h"
 #include "app/MainWindowParts.h"
+#include "app/MainWindowTransfers.h"
 #include "app/SecondaryDialogs.h"
 #include "app/TrayIcon.h"
 #include "app/TransferJobs.h"
 #include "common/UserPrompts.h"
 #include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
-#include "qt/TranslatedPrompts.h"
 
 class QAction;
 class QMenu;
@@ -109,9 +110,11 @@ public:
     // The profile `name` on the keyboard: loaded as the profile manager's load does, then saved;
     // `done` once the keyboard holds it, or at once with why not. Refused while changes that
     // are not on the keyboard or another transfer would be overwritten.
-    void ActivateProfile(const std::string& name, std::function<void(const Status&)> done);
+    void ActivateProfile(const std::string& name, std::function<void(const Status&)> done) {
+        m_transfers.ActivateProfile(name, std::move(done));
+    }
     // "保存", then `done` with its outcome.
-    void SaveThen(std::function<void(const Status&)> done);
+    void SaveThen(std::function<void(const Status&)> done) { m_transfers.SaveThen(std::move(done)); }
     // Lines the tray's tooltip adds (automatic switching's state); asked at every update.
     void setTrayTipLines(std::function<QString()> lines) { m_trayTipLines = std::move(lines); }
     // The tray's tooltip: the title, then why the keyboard cannot be opened, whether changes are
@@ -176,20 +179,9 @@ private:
     void OpenKeyDialog();
     void OpenMacroManager();
     void OpenProfiles();
-    void Save(SaveMode mode = SaveMode::Differences);
-    void FactoryReset();
     void OpenWebPage();
-    void LaunchUpdater();
-    void CheckFirmwareVersion();
-    void ReadBackDone(qint64 lParam);
     void ShowAbout();
 
-    // `doing` names the transfer on the line under the keyboard while it runs (empty: nothing).
-    void StartTransfer(std::function<Status()> work, int expectedPauseMs,
-                       std::function<void(const Status&)> done, std::string_view doing = {});
-    // The help panel's firmware row: the updater when the keyboard's firmware is older (or not
-    // known), else a word that it is current.
-    void CheckFirmwareOnRequest();
     // What the window does around every transfer: input off while it runs, then the device
     // changes that waited for it, and the way out when quitting waited for it.
     void TransferStarted();
@@ -209,27 +201,10 @@ private:
     // Where the window is now, for showing it again there and for the next start.
     void RememberPosition();
     void ReleaseWindowMemory();
-    // Undo: the newest snapshot back to the keyboard, verified, and into keymap.bin.
-    void Undo();
-    // The undo item as the newest snapshot names it, enabled when it can run now.
-    void UpdateUndoAction(QAction& action) const;
-    // A message with an OK button: the window's own texts, shown in the interface's language.
-    void Tell(std::string_view caption, std::string_view text);
-    // The same for a message already in the interface's language; `caption` is the window's.
-    void TellTranslated(std::string_view caption, const QString& message);
-    // A failure in the interface's language: `headline` (what did not happen), then why.
-    void TellFailure(std::string_view caption, std::string_view headline, const Status& failure);
-    // Says that a read of the keyboard was not believed, when `read` failed for that reason.
-    void TellIfAnswerRefused(const Status& read);
-    // The line under the keyboard names a failed transfer by its message's `headline`.
-    void NoteFailure(std::string_view headline);
-    // A save or an undo that failed: `headline`, then what the keyboard holds otherwise, or why.
-    void TellWriteFailure(std::string_view caption, std::string_view headline, const SaveOutcome& outcome);
 
     AppSession& m_session;
     MainWindowServices m_services;
-    // The services' prompts, in the interface's language.
-    TranslatedPrompts m_prompts;
+    MainWindowMessages m_messages;
     MainWindowOptions m_options;
     MainWindowModel m_model;
 
@@ -247,13 +222,11 @@ private:
 
     DeviceChanges m_devices;
     KeyboardAccessAdvice m_access;
+    MainWindowTransfers m_transfers;
     QPointer<TrayIcon> m_tray;
     QPointer<CNoKeyboardDlg> m_noKeyboard;
-    bool m_exitAfterSave = false;  // the save was chosen on the way out
     bool m_ending = false;         // the program ends; nothing more is asked
     std::optional<QPoint> m_lastPosition;
-    std::function<void(const Status&)> m_afterSave;  // who asked for the running save
-    bool m_saveActivates = false;  // the next save puts a profile on the keyboard
     std::function<QString()> m_trayTipLines;
     bool m_exitAfterTransfer = false;  // asked to quit while a transfer ran
     bool m_leftButtonHeld = false;
