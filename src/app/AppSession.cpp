@@ -165,7 +165,7 @@ SavePlan AppSession::PrepareSave() {
         plan.folder = taken.status();
     } else {
         // A save whose outcome could not be recorded is refused before the keyboard is written.
-        plan.folder = m_history.CheckWritable();
+        plan.folder = CheckHistoryWritable();
     }
     ApplyWinLockToBitmap(m_configuration->image);
     plan.image = m_configuration->image;

@@ -131,6 +131,9 @@ public:
     // the records, marks and bitmap, and keymap.bin.
     Status FinishFactoryReset(const DeviceImage& readBack);
 
+    // Whether history/ takes the record of what the keyboard holds after a save or an undo:
+    // asked before the keyboard is written.
+    Status CheckHistoryWritable() const { return m_history.CheckWritable(); }
     // Undo: the snapshots, newest first, and the contents of one (window thread).
     Result<std::vector<Snapshot>> Snapshots() const { return m_history.List(); }
     Result<std::unique_ptr<KeyboardState>> LoadSnapshot(const Snapshot& snapshot) const {

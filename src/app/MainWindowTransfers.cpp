@@ -188,6 +188,11 @@ void MainWindowTransfers::Undo() {
         m_messages.Tell(text::kUndoCaption, text::kNothingToUndo);
         return;
     }
+    // Found before the user is asked, and before the keyboard is touched.
+    if (Status recordable = m_session.CheckHistoryWritable(); !recordable) {
+        m_messages.TellFailure(text::kUndoCaption, text::kUndoFailed, recordable);
+        return;
+    }
     const Snapshot newest = snapshots->front();
     const QString time = QDateTime::fromMSecsSinceEpoch(
         std::chrono::duration_cast<std::chrono::milliseconds>(newest.time.time_since_epoch()).count())

@@ -1144,6 +1144,31 @@ TEST_F(MainWindowTest, ASaveWhoseRecordCannotBeKeptLeavesTheKeyboardAlone) {
     }
 }
 
+// Undo too says before it writes anything that it could not record what the keyboard then holds.
+TEST_F(MainWindowTest, AnUndoWhoseRecordCannotBeKeptLeavesTheKeyboardAlone) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    session->configuration().image.setKeyResponse(session->configuration().image.keyResponse() == 6 ? 7 : 6);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    std::filesystem::remove(data / "history" / "keyboard.bin");
+    std::filesystem::create_directory(data / "history" / "keyboard.bin");
+
+    const auto before = keyboard.flash();
+    prompts.answerOk = true;
+    emit tray->contextMenu()->aboutToShow();
+    tray->contextMenu()->actions().at(2)->trigger();  // the undo item
+    EXPECT_FALSE(window->isBusy());
+    EXPECT_EQ(keyboard.flash(), before);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].starts_with("撤销: 未能将键盘恢复至之前的设置。\n无法替换 " +
+                                     (data / "history" / "keyboard.bin").string()))
+        << asked[0];
+}
+
 // A save of what the keyboard already holds writes nothing, and the window says so on its line.
 TEST_F(MainWindowTest, ASaveOfNothingNewSaysSoAndWritesNothing) {
     UseVer("Ver: 1.1    ");
