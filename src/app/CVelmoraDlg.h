@@ -133,8 +133,8 @@ public:
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
     void transferFinished();
-    // A save of the user's own changes (not a profile's activation) changed what the keyboard
-    // holds, so it holds no profile any more.
+    // A save of the user's own changes (not a profile's activation), an undo or a factory reset
+    // changed what the keyboard holds, so it holds no profile any more.
     void keyboardChangedByHand();
     // The program ends now (the close button, the tray's "退出"); the event loop is asked to end next.
     void programEnding();

@@ -231,6 +231,7 @@ void MainWindowTransfers::Undo() {
                 m_messages.TellWriteFailure(text::kUndoCaption, text::kUndoFailed, *outcome);
                 return;
             }
+            emit keyboardChangedByHand();
             emit noteChanged(Tr(notes::kUndone), false);
             if (!finished) {
                 m_messages.TellFailure(text::kTitle, text::kKeymapNotSaved, finished);
@@ -259,6 +260,7 @@ void MainWindowTransfers::FactoryReset() {
                           return;
                       }
                       const Status records = m_session.FinishFactoryReset(*readBack);
+            emit keyboardChangedByHand();
                       emit imageChanged();
                       emit noteChanged(Tr(notes::kReset), false);
                       if (!records) {

@@ -64,8 +64,8 @@ signals:
     void readBackTakenOver();
     // A save ended (for screen readers).
     void saveEnded(solvane::Status status);
-    // A save of the user's own changes (not a profile's activation) changed what the keyboard
-    // holds, so it holds no profile any more.
+    // A save of the user's own changes (not a profile's activation), an undo or a factory reset
+    // changed what the keyboard holds, so it holds no profile any more.
     void keyboardChangedByHand();
     // The save chosen on the way out succeeded: the program ends.
     void exitConfirmed();

@@ -527,10 +527,12 @@ TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotThe
     const auto macrosBefore = ReadFileBounded(data / "MacroDefine.bin", 200000).value();
     prompts.answerOk = true;
     QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    QSignalSpy byHand(window.get(), &CVelmoraDlg::keyboardChangedByHand);
     window->ClickAt(820, 620);  // 恢复
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(window->statusNote().text, "键盘已恢复出厂设置。");
+    EXPECT_EQ(byHand.size(), 1);  // no profile is on a reset keyboard
     EXPECT_EQ(keyboard.flash().ledBrightness, 50);
     EXPECT_EQ(keyboard.flash().keyMap[4 * 5 + 2], FactoryKeyMap[4 * 5 + 2]);
     EXPECT_EQ(session->configuration().records[0].kind, KIND_SINGLE_KEY);
@@ -679,8 +681,10 @@ TEST_F(MainWindowTest, UndoPutsTheSettingsBeforeTheLastSaveBack) {
     EXPECT_EQ(undo->text(), "撤销保存");
     prompts.answerOk = true;
     finished.clear();
+    QSignalSpy byHand(window.get(), &CVelmoraDlg::keyboardChangedByHand);
     undo->trigger();
     WaitForTransfer(finished);
+    EXPECT_EQ(byHand.size(), 1);  // what the undo put back is no profile that was activated
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].starts_with("撤销: 确认将键盘恢复至 ")) << asked[0];
     EXPECT_TRUE(asked[0].ends_with(" 保存前的设置吗？")) << asked[0];
