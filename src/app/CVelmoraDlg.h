@@ -8,8 +8,8 @@
 //
 // Its geometry is MainWindowLayout.h, its state and rules are MainWindowModel (and AppSession
 // for the steps that need no window), its picture is PaintMainWindow. This view forwards the
-// mouse to the model, carries out the actions the model returns, runs the keyboard transfers
-// off the window thread and acts on device changes as DeviceChangeSchedule says.
+// mouse to the model and carries out the actions the model returns; its transfers run in
+// MainWindowTransfers (as TransferJobs), device changes in DeviceChanges, the tray is TrayIcon.
 
 #include <QPointer>
 #include <QTimer>
