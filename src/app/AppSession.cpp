@@ -37,7 +37,7 @@ AppSession::AppSession(HidTransport& transport, PauseFunction pause, AppFolders 
       m_macros(std::make_unique<MacroStore>()),
       m_sync(m_folders.data, keymapPath(), macroPath()),
       m_edits(m_sync, *m_configuration, *m_macros, m_folders.data),
-      m_history(m_folders.data) {
+      m_record(m_folders.data) {
     std::memset(static_cast<void*>(m_macros->data()), 0, sizeof(MacroStore));
     m_sync.setWaiting({nullptr, kFolderPatience});
 }
@@ -165,7 +165,7 @@ SavePlan AppSession::PrepareSave() {
         plan.folder = taken.status();
     } else {
         // A save whose outcome could not be recorded is refused before the keyboard is written.
-        plan.folder = CheckHistoryWritable();
+        plan.folder = m_record.CheckWritable();
     }
     ApplyWinLockToBitmap(m_configuration->image);
     plan.image = m_configuration->image;
@@ -183,7 +183,7 @@ SaveOutcome AppSession::CheckKept(SaveOutcome outcome) const {
 }
 
 SaveOutcome AppSession::RunSave(DeviceImage& image, const RecordTable& records, SaveMode mode) {
-    return CheckKept(SaveToKeyboard(m_link, m_history, image, records, SnapshotReason::Write, mode));
+    return CheckKept(SaveToKeyboard(m_link, m_record.history(), image, records, SnapshotReason::Write, mode));
 }
 
 Status AppSession::FinishSave(const SaveOutcome& outcome) {
@@ -217,7 +217,7 @@ Status AppSession::RunFactoryReset(DeviceImage& image) {
         auto current = std::make_unique<KeyboardState>();
         current->image = image;
         current->records = m_configuration->records;
-        if (Status kept = KeepSnapshotBefore(m_link, m_history, *current, SnapshotReason::FactoryReset); !kept) {
+        if (Status kept = KeepSnapshotBefore(m_link, m_record.history(), *current, SnapshotReason::FactoryReset); !kept) {
             return kept;
         }
     }
@@ -244,7 +244,7 @@ Status AppSession::FinishFactoryReset(const DeviceImage& readBack) {
 }
 
 SaveOutcome AppSession::RunRestore(KeyboardState& state) {
-    return CheckKept(SaveToKeyboard(m_link, m_history, state.image, state.records, SnapshotReason::Restore));
+    return CheckKept(SaveToKeyboard(m_link, m_record.history(), state.image, state.records, SnapshotReason::Restore));
 }
 
 Status AppSession::FinishRestore(const KeyboardState& state, const SaveOutcome& outcome) {
@@ -271,29 +271,12 @@ Status AppSession::FinishRestore(const KeyboardState& state, const SaveOutcome& 
     return saved;
 }
 
-Status AppSession::Confirm(const DeviceImage& image) {
-    ConfirmInMemory(image);
-    return m_history.RememberKeyboard(image, m_configuration->records);
-}
+Status AppSession::Confirm(const DeviceImage& image) { return m_record.Confirm(image, m_configuration->records); }
 
-void AppSession::ConfirmInMemory(const DeviceImage& image) { m_pending.Confirm(image, m_configuration->records); }
-
-bool AppSession::FollowConfirmedRecord() {
-    auto recalled = m_history.RecallKeyboard();
-    if (!recalled || recalled.value() == nullptr) {
-        return false;  // nothing recorded, or a record being replaced: the next change tells
-    }
-    const KeyboardState& record = *recalled.value();
-    const KeyboardState* known = m_pending.confirmed();
-    if (known != nullptr && CompareTransferableFields(known->image, record.image).empty()) {
-        return false;
-    }
-    m_pending.Confirm(record);
-    return true;
-}
+void AppSession::ConfirmInMemory(const DeviceImage& image) { m_record.ConfirmInMemory(image, m_configuration->records); }
 
 std::vector<ImageDifference> AppSession::PendingDifferences() const {
-    return m_pending.Differences(m_configuration->image);
+    return m_record.Differences(m_configuration->image);
 }
 
 bool AppSession::FirmwareUpdateOffered() const {

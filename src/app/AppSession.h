@@ -9,7 +9,7 @@
 
 #include "app/DataFolderSync.h"
 #include "app/FolderEdits.h"
-#include "app/PendingChanges.h"
+#include "app/KeyboardRecord.h"
 #include "common/DataFolderLock.h"
 #include "common/Result.h"
 #include "controls/SkinFolder.h"
@@ -72,6 +72,9 @@ public:
     MacroStore& macros() { return *m_macros; }
     // The window's changes to the data folder around its dialogs.
     FolderEdits& edits() { return m_edits; }
+    // What the keyboard last confirmed, and the snapshots that undo a change (window thread).
+    KeyboardRecord& record() { return m_record; }
+    const KeyboardRecord& record() const { return m_record; }
     const AppFolders& folders() const { return m_folders; }
     std::filesystem::path keymapPath() const;
     std::filesystem::path macroPath() const;
@@ -131,24 +134,12 @@ public:
     // the records, marks and bitmap, and keymap.bin.
     Status FinishFactoryReset(const DeviceImage& readBack);
 
-    // Whether history/ takes the record of what the keyboard holds after a save or an undo:
-    // asked before the keyboard is written.
-    Status CheckHistoryWritable() const { return m_history.CheckWritable(); }
-    // Undo: the snapshots, newest first, and the contents of one (window thread).
-    Result<std::vector<Snapshot>> Snapshots() const { return m_history.List(); }
-    Result<std::unique_ptr<KeyboardState>> LoadSnapshot(const Snapshot& snapshot) const {
-        return m_history.Load(snapshot);
-    }
     // Keyboard side (off the window thread): `state` saved as RunSave saves, the snapshot it
     // replaces kept first.
     SaveOutcome RunRestore(KeyboardState& state);
     // After a restore (window thread): when it was verified, `state` becomes the configuration
     // and keymap.bin; either way what the keyboard was read to hold counts as confirmed.
     Status FinishRestore(const KeyboardState& state, const SaveOutcome& outcome);
-
-    // What another program last confirmed the keyboard to hold (history/keyboard.bin), taken as
-    // what it holds; true when that changed what this window believed.
-    bool FollowConfirmedRecord();
 
     // What the configuration holds that the keyboard does not (nothing before the keyboard was
     // read).
@@ -182,10 +173,7 @@ private:
     DataFolderSync m_sync;
     FolderEdits m_edits;
     std::function<Status()> m_keyboardStateCheck;
-    KeyboardHistory m_history;
-    // Changed on the window thread only, and only between transfers: a transfer's worker reads
-    // it for its snapshot.
-    PendingChanges m_pending;
+    KeyboardRecord m_record;
 };
 
 }  // namespace solvane

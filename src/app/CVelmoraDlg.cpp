@@ -716,7 +716,7 @@ void CVelmoraDlg::TakeOverFolderChanges() {
     }
     m_folderWatch.WatchHistory();
     // Another program's save changes what the keyboard holds, so what is pending changes too.
-    const bool followed = m_session.FollowConfirmedRecord();
+    const bool followed = m_session.record().Follow();
     if (followed) {
         Refresh();
     }

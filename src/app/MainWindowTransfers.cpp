@@ -161,7 +161,7 @@ void MainWindowTransfers::Save(SaveMode mode) {
 }
 
 void MainWindowTransfers::UpdateUndoAction(QAction& action) const {
-    const auto snapshots = m_session.Snapshots();
+    const auto snapshots = m_session.record().Snapshots();
     const bool any = snapshots && !snapshots->empty();
     std::string_view item = text::kUndoSave;
     if (any) {
@@ -179,7 +179,7 @@ void MainWindowTransfers::Undo() {
     if (m_jobs.busy()) {
         return;
     }
-    const auto snapshots = m_session.Snapshots();
+    const auto snapshots = m_session.record().Snapshots();
     if (!snapshots) {
         m_messages.TellFailure(text::kUndoCaption, text::kUndoFailed, snapshots.status());
         return;
@@ -189,7 +189,7 @@ void MainWindowTransfers::Undo() {
         return;
     }
     // Found before the user is asked, and before the keyboard is touched.
-    if (Status recordable = m_session.CheckHistoryWritable(); !recordable) {
+    if (Status recordable = m_session.record().CheckWritable(); !recordable) {
         m_messages.TellFailure(text::kUndoCaption, text::kUndoFailed, recordable);
         return;
     }
@@ -210,7 +210,7 @@ void MainWindowTransfers::Undo() {
     if (!m_messages.desktop().AskOkCancel(Tr(text::kUndoCaption).toStdString(), asked.toStdString())) {
         return;
     }
-    auto loaded = m_session.LoadSnapshot(newest);
+    auto loaded = m_session.record().LoadSnapshot(newest);
     if (!loaded) {
         m_messages.TellFailure(text::kUndoCaption, text::kUndoFailed, loaded.status());
         return;

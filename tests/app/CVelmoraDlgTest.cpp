@@ -1178,13 +1178,13 @@ TEST_F(MainWindowTest, ASaveOfNothingNewSaysSoAndWritesNothing) {
     UseVer("Ver: 1.1    ");
     Start();
     QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
-    const auto snapshots = session->Snapshots().value().size();
+    const auto snapshots = session->record().Snapshots().value().size();
     window->ClickAt(950, 620);  // 保存
     WaitForTransfer(finished);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(window->statusNote().text, "键盘已是这些设置，无需写入。");
     EXPECT_FALSE(window->statusNote().failed);
-    EXPECT_EQ(session->Snapshots().value().size(), snapshots);
+    EXPECT_EQ(session->record().Snapshots().value().size(), snapshots);
 }
 
 // A failure's message box runs an event loop of its own: a click on "保存" meanwhile starts
