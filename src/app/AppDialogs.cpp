@@ -34,7 +34,7 @@ bool AppDialogs::RunProfileManager(QWidget* parent, const QRect& mainWindowRect)
     Configuration& configuration = m_session.configuration();
     CConfigureDlg dialog(m_session.folders().data, configuration.image, configuration.records, m_prompts, m_images,
                          m_session.folders().skin(), mainWindowRect, parent);
-    dialog.Profiles().setFolderLock(m_session.dataFolderWaiting());
+    dialog.Profiles().setFolderLock(m_session.edits().waiting());
     bool loaded = false;
     dialog.Profiles().setAfterLoad([&loaded] { loaded = true; });
     dialog.setOpenAutoSwitch([this, &dialog] { RunAutoSwitch(&dialog, dialog.frameGeometry()); });
@@ -52,7 +52,7 @@ void AppDialogs::RunAutoSwitch(QWidget* parent, const QRect& over) {
     m_autoSwitch = &dialog;
     // The window thread waits briefly for another program's change of the folder, then says the
     // folder is busy rather than freezing.
-    LockWaiting waiting = m_session.dataFolderWaiting();
+    LockWaiting waiting = m_session.edits().waiting();
     if (!waiting.patience) {
         waiting.patience = kAutoSwitchLockPatience;
     }

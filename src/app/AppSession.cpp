@@ -36,7 +36,8 @@ AppSession::AppSession(HidTransport& transport, PauseFunction pause, AppFolders 
       m_configuration(std::make_unique<Configuration>()),
       m_macros(std::make_unique<MacroStore>()),
       m_sync(m_folders.data, keymapPath(), macroPath()),
-      m_history(m_folders.data) {
+      m_edits(m_sync, *m_configuration, *m_macros, m_folders.data),
+      m_record(m_folders.data) {
     std::memset(static_cast<void*>(m_macros->data()), 0, sizeof(MacroStore));
     m_sync.setWaiting({nullptr, kFolderPatience});
 }
@@ -137,101 +138,6 @@ ReadBackOutcome AppSession::ReadBackDone(bool fromKeyboard) {
     return outcome;
 }
 
-Result<FolderChanges> AppSession::TakeOverChanges() {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
-    }
-    return m_sync.TakeOver(*m_configuration, *m_macros);
-}
-
-Result<FolderChanges> AppSession::TakeOverChangesIfFree() {
-    auto lock = m_sync.TryLock();
-    if (!lock) {
-        return lock.status();
-    }
-    return m_sync.TakeOver(*m_configuration, *m_macros);
-}
-
-Status AppSession::PrepareKeyAssignment(std::uint8_t slot) {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
-    }
-    if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
-        return taken.status();
-    }
-    std::error_code error;
-    const bool existed = std::filesystem::exists(keymapPath(), error);
-    Status prepared = PrepareAssignment(m_draft, *m_configuration, slot, keymapPath());
-    if (prepared && !existed) {
-        m_sync.NoteKeymap(*m_configuration);  // made from memory just now
-    }
-    return prepared;
-}
-
-Status AppSession::CompleteKeyAssignment() {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
-    }
-    if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
-        return taken.status();
-    }
-    Status done = CompleteAssignment(m_draft, *m_configuration, *m_macros, keymapPath());
-    if (done) {
-        m_sync.NoteKeymap(*m_configuration);
-    }
-    return done;
-}
-
-Result<MacroSaveOutcome> AppSession::CompleteMacroEditing(bool replaceTheirs) {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
-    }
-    if (!replaceTheirs) {
-        auto changed = m_sync.MacroFileChanged();
-        if (!changed) {
-            return changed.status();
-        }
-        if (changed.value()) {
-            return MacroSaveOutcome::ChangedMeanwhile;
-        }
-    }
-    // The macros are the manager's; the rest of keymap.bin follows what others changed.
-    if (auto taken = m_sync.TakeOverKeymap(*m_configuration); !taken) {
-        return taken.status();
-    }
-    Status saved = solvane::CompleteMacroEditing(*m_macros, *m_configuration, keymapPath(), macroPath());
-    if (!saved) {
-        return saved;
-    }
-    m_sync.NoteKeymap(*m_configuration);
-    m_sync.NoteMacros(*m_macros);
-    return MacroSaveOutcome::Saved;
-}
-
-Status AppSession::DiscardMacroEdits() {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
-    }
-    if (Status reloaded = m_sync.ReloadMacros(*m_macros); !reloaded) {
-        return reloaded;
-    }
-    return m_sync.TakeOverKeymap(*m_configuration).status();
-}
-
-void AppSession::setDataFolderWaiting(LockWaiting waiting) { m_sync.setWaiting(std::move(waiting)); }
-
-Status AppSession::CheckDataFolderWritable() const {
-    if (Status writable = CheckFolderWritable(m_folders.data); !writable) {
-        return writable;
-    }
-    return CheckReplaceable(keymapPath());
-}
-
 Reconnection AppSession::ReconnectAfterArrival(DeviceImage& readInto) {
     return solvane::ReconnectAfterArrival(m_link, readInto);
 }
@@ -257,6 +163,9 @@ SavePlan AppSession::PrepareSave() {
         plan.folder = lock.status();
     } else if (auto taken = m_sync.TakeOver(*m_configuration, *m_macros); !taken) {
         plan.folder = taken.status();
+    } else {
+        // A save whose outcome could not be recorded is refused before the keyboard is written.
+        plan.folder = m_record.CheckWritable();
     }
     ApplyWinLockToBitmap(m_configuration->image);
     plan.image = m_configuration->image;
@@ -274,7 +183,7 @@ SaveOutcome AppSession::CheckKept(SaveOutcome outcome) const {
 }
 
 SaveOutcome AppSession::RunSave(DeviceImage& image, const RecordTable& records, SaveMode mode) {
-    return CheckKept(SaveToKeyboard(m_link, m_history, image, records, SnapshotReason::Write, mode));
+    return CheckKept(SaveToKeyboard(m_link, m_record.history(), image, records, SnapshotReason::Write, mode));
 }
 
 Status AppSession::FinishSave(const SaveOutcome& outcome) {
@@ -308,7 +217,7 @@ Status AppSession::RunFactoryReset(DeviceImage& image) {
         auto current = std::make_unique<KeyboardState>();
         current->image = image;
         current->records = m_configuration->records;
-        if (Status kept = KeepSnapshotBefore(m_link, m_history, *current, SnapshotReason::FactoryReset); !kept) {
+        if (Status kept = KeepSnapshotBefore(m_link, m_record.history(), *current, SnapshotReason::FactoryReset); !kept) {
             return kept;
         }
     }
@@ -335,7 +244,7 @@ Status AppSession::FinishFactoryReset(const DeviceImage& readBack) {
 }
 
 SaveOutcome AppSession::RunRestore(KeyboardState& state) {
-    return CheckKept(SaveToKeyboard(m_link, m_history, state.image, state.records, SnapshotReason::Restore));
+    return CheckKept(SaveToKeyboard(m_link, m_record.history(), state.image, state.records, SnapshotReason::Restore));
 }
 
 Status AppSession::FinishRestore(const KeyboardState& state, const SaveOutcome& outcome) {
@@ -362,29 +271,12 @@ Status AppSession::FinishRestore(const KeyboardState& state, const SaveOutcome& 
     return saved;
 }
 
-Status AppSession::Confirm(const DeviceImage& image) {
-    ConfirmInMemory(image);
-    return m_history.RememberKeyboard(image, m_configuration->records);
-}
+Status AppSession::Confirm(const DeviceImage& image) { return m_record.Confirm(image, m_configuration->records); }
 
-void AppSession::ConfirmInMemory(const DeviceImage& image) { m_pending.Confirm(image, m_configuration->records); }
-
-bool AppSession::FollowConfirmedRecord() {
-    auto recalled = m_history.RecallKeyboard();
-    if (!recalled || recalled.value() == nullptr) {
-        return false;  // nothing recorded, or a record being replaced: the next change tells
-    }
-    const KeyboardState& record = *recalled.value();
-    const KeyboardState* known = m_pending.confirmed();
-    if (known != nullptr && CompareTransferableFields(known->image, record.image).empty()) {
-        return false;
-    }
-    m_pending.Confirm(record);
-    return true;
-}
+void AppSession::ConfirmInMemory(const DeviceImage& image) { m_record.ConfirmInMemory(image, m_configuration->records); }
 
 std::vector<ImageDifference> AppSession::PendingDifferences() const {
-    return m_pending.Differences(m_configuration->image);
+    return m_record.Differences(m_configuration->image);
 }
 
 bool AppSession::FirmwareUpdateOffered() const {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/DataFolderSync.h"
-#include "app/PendingChanges.h"
+#include "app/FolderEdits.h"
+#include "app/KeyboardRecord.h"
 #include "common/DataFolderLock.h"
 #include "common/Result.h"
 #include "controls/SkinFolder.h"
-#include "keys/AssignmentDraft.h"
 #include "keys/Configuration.h"
 #include "keys/SendableImage.h"
 #include "link/HidTransport.h"
@@ -53,15 +53,10 @@ struct ReadBackOutcome {
 // What "保存" is to send, or why nothing is sent.
 struct SavePlan {
     DeviceImage image;                          // with the Windows-key lock applied
-    Status folder;                              // the data folder could not be read (locked, unreadable)
+    Status folder;                              // the data folder could not be read (locked, unreadable) or
+                                                // its history/ could not record the save
     ImageProblem problem = ImageProblem::None;  // the image would leave the keyboard unusable
     bool ready() const { return folder.ok() && problem == ImageProblem::None; }
-};
-
-// How the macro manager's OK ended.
-enum class MacroSaveOutcome {
-    Saved,
-    ChangedMeanwhile,  // another program changed MacroDefine.bin while the manager was open
 };
 
 // Everything the application owns and the steps of its life that need no window: start-up,
@@ -75,8 +70,11 @@ public:
     KeyboardLink& link() { return m_link; }
     Configuration& configuration() { return *m_configuration; }
     MacroStore& macros() { return *m_macros; }
-    // What the key assignment dialog works on, between the key click and its OK.
-    AssignmentDraft& draft() { return m_draft; }
+    // The window's changes to the data folder around its dialogs.
+    FolderEdits& edits() { return m_edits; }
+    // What the keyboard last confirmed, and the snapshots that undo a change (window thread).
+    KeyboardRecord& record() { return m_record; }
+    const KeyboardRecord& record() const { return m_record; }
     const AppFolders& folders() const { return m_folders; }
     std::filesystem::path keymapPath() const;
     std::filesystem::path macroPath() const;
@@ -113,29 +111,6 @@ public:
     // folder's lock and first takes over what another program changed there since this one last
     // read or saved the files, so neither undoes the other.
 
-    // What another program changed, taken over now.
-    Result<FolderChanges> TakeOverChanges();
-    // The same without waiting, when the window notices the files change: ErrorCode::Busy while
-    // another program is still changing them.
-    Result<FolderChanges> TakeOverChangesIfFree();
-
-    // The key assignment dialog: before it opens for `slot` (the records reloaded) and after
-    // its OK (the draft applied, keymap.bin saved).
-    Status PrepareKeyAssignment(std::uint8_t slot);
-    Status CompleteKeyAssignment();
-    // The macro manager's OK left its macros in macros(): the blocks are encoded, keymap.bin and
-    // MacroDefine.bin saved. When another program changed MacroDefine.bin while the manager was
-    // open, nothing is saved unless `replaceTheirs`: the window asks the user first.
-    Result<MacroSaveOutcome> CompleteMacroEditing(bool replaceTheirs);
-    // The user kept the other program's macros: MacroDefine.bin's replace the manager's.
-    Status DiscardMacroEdits();
-
-    // Whether the data folder takes a new keymap.bin: asked before the keyboard is reset.
-    Status CheckDataFolderWritable() const;
-
-    // How the window waits while another program changes the data folder.
-    void setDataFolderWaiting(LockWaiting waiting);
-    const LockWaiting& dataFolderWaiting() const { return m_sync.waiting(); }
     // Why the keyboard could not keep what it was sent, asked after a save (the virtual keyboard's
     // state file); none: a keyboard keeps what it takes.
     void setKeyboardStateCheck(std::function<Status()> check) { m_keyboardStateCheck = std::move(check); }
@@ -159,21 +134,12 @@ public:
     // the records, marks and bitmap, and keymap.bin.
     Status FinishFactoryReset(const DeviceImage& readBack);
 
-    // Undo: the snapshots, newest first, and the contents of one (window thread).
-    Result<std::vector<Snapshot>> Snapshots() const { return m_history.List(); }
-    Result<std::unique_ptr<KeyboardState>> LoadSnapshot(const Snapshot& snapshot) const {
-        return m_history.Load(snapshot);
-    }
     // Keyboard side (off the window thread): `state` saved as RunSave saves, the snapshot it
     // replaces kept first.
     SaveOutcome RunRestore(KeyboardState& state);
     // After a restore (window thread): when it was verified, `state` becomes the configuration
     // and keymap.bin; either way what the keyboard was read to hold counts as confirmed.
     Status FinishRestore(const KeyboardState& state, const SaveOutcome& outcome);
-
-    // What another program last confirmed the keyboard to hold (history/keyboard.bin), taken as
-    // what it holds; true when that changed what this window believed.
-    bool FollowConfirmedRecord();
 
     // What the configuration holds that the keyboard does not (nothing before the keyboard was
     // read).
@@ -202,15 +168,12 @@ private:
     std::unique_ptr<MacroStore> m_macros;
     FirmwareVersion m_driverVersion;
     Status m_connection;
-    AssignmentDraft m_draft;
     bool m_readBackStarted = false;
     bool m_readBackRead = false;  // the last read-back taken over was read whole
     DataFolderSync m_sync;
+    FolderEdits m_edits;
     std::function<Status()> m_keyboardStateCheck;
-    KeyboardHistory m_history;
-    // Changed on the window thread only, and only between transfers: a transfer's worker reads
-    // it for its snapshot.
-    PendingChanges m_pending;
+    KeyboardRecord m_record;
 };
 
 }  // namespace solvane

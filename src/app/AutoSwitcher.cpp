@@ -93,6 +93,12 @@ void AutoSwitcher::Reconsider() {
     }
 }
 
+void AutoSwitcher::KeyboardChangedByHand() {
+    m_schedule.ProfileOnKeyboard(std::nullopt);
+    SetActive({});
+    Reconsider();
+}
+
 void AutoSwitcher::SetWaiting(AutoSwitchSchedule::Verdict verdict) {
     using Verdict = AutoSwitchSchedule::Verdict;
     // Only waits worth telling: settling and running transfers pass by themselves.

@@ -53,6 +53,10 @@ public:
     // Something a waiting switch waits for may have changed: a transfer ended, changes were saved.
     void Reconsider();
 
+    // The user saved changes of their own, undid a save or reset the keyboard: it holds no profile
+    // any more, and a switch still waiting is dropped until another application comes to the front.
+    void KeyboardChangedByHand();
+
     // Whether an application in front waits for the clock (its settle time, the hour's budget).
     bool HasPendingSwitch() const { return m_due.isActive(); }
 

@@ -18,17 +18,26 @@ bool BackgroundTransfer::Start(std::function<Status()> work) {
     if (m_thread.joinable()) {
         m_thread.join();
     }
-    m_thread = std::thread([this, work = std::move(work)] {
-        const Status status = work();
-        QMetaObject::invokeMethod(
-            this,
-            [this, status] {
-                m_running = false;
-                emit finished(status);
-            },
-            Qt::QueuedConnection);
+    const unsigned run = ++m_run;
+    m_thread = std::thread([this, run, work = std::move(work)] {
+        m_status = work();
+        QMetaObject::invokeMethod(this, [this, run] { Deliver(run); }, Qt::QueuedConnection);
     });
     return true;
+}
+
+void BackgroundTransfer::Deliver(unsigned run) {
+    // A transfer reported early by Finish() is not reported again, nor taken for a later one.
+    if (run != m_run || !m_running.load()) {
+        return;
+    }
+    m_running = false;
+    emit finished(m_status);
+}
+
+void BackgroundTransfer::Finish() {
+    Join();
+    Deliver(m_run);
 }
 
 void BackgroundTransfer::Join() {

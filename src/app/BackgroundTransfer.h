@@ -25,15 +25,23 @@ public:
     bool Start(std::function<Status()> work);
     bool isRunning() const { return m_running.load(); }
 
-    // Waits for a running transfer to end (used on exit); its result is dropped.
+    // Waits for a running transfer to end and reports it now, as `finished`; it is reported once,
+    // whichever comes first.
+    void Finish();
+    // Waits for a running transfer to end without reporting it (the owner is going away).
     void Join();
 
 signals:
     void finished(solvane::Status status);
 
 private:
+    // Reports the transfer `run` ended, unless it was reported already.
+    void Deliver(unsigned run);
+
     std::thread m_thread;
     std::atomic<bool> m_running{false};
+    unsigned m_run = 0;  // counts the transfers started, on the window thread
+    Status m_status;     // written by the worker before it ends, read once it has
 };
 
 }  // namespace solvane

@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDateTime>
-#include <QDebug>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -13,7 +10,6 @@
 #include <QSystemTrayIcon>
 #include <QToolTip>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -23,18 +19,14 @@
 #include "app/CNoKeyboardDlg.h"
 #include "app/KeyDescriptionText.h"
 #include "app/MainWindowText.h"
-#include "app/ProfileActivation.h"
 #include "app/ProgramIcon.h"
 #include "app/SplashScreen.h"
-#include "app/StatusNotes.h"
 #include "app/WindowPlacement.h"
-#include "common/Autostart.h"
 #include "common/ProcessMemory.h"
 #include "controls/CBitSlider.h"
 #include "controls/FocusFrame.h"
 #include "platform/DeviceWatch.h"
 #include "platform/KeyMonitor.h"
-#include "qt/FailureText.h"
 #include "qt/Translation.h"
 #include "qt/WindowMessages.h"
 
@@ -43,20 +35,12 @@ namespace {
 
 using namespace mainwindow;
 namespace text = mainwindow_text;
-namespace notes = status_notes;
 
 constexpr int kSpeedMaximum = 9;
 constexpr int kBrightnessMaximum = 50;
 constexpr int kReportRateMaximum = 3;
 // The profile manager's state is taken over this long after it closed.
 constexpr int kAfterProfilesMs = 50;
-constexpr int kBusyRepaintMs = 50;
-// How long the data folder must stay still before the window takes another program's change over.
-constexpr int kFolderSettleMs = 100;
-// What the two long transfers pause in all: the progress bar's scale. A save is WriteAll and the
-// read that verifies it.
-constexpr int kSavePauseMs = 2638 + 55;
-constexpr int kFactoryResetPauseMs = 1025;
 // The balloon's wParam that asks for the no-keyboard balloon.
 constexpr qint64 kNoKeyboardBalloon = 15;
 
@@ -65,50 +49,6 @@ QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), 
 // One of the window's texts in the interface's language.
 QString Tr(std::string_view text) { return Translated(text::kTextContext, text); }
 
-// Why an image is not sent.
-std::string_view ImageProblemText(ImageProblem problem) {
-    switch (problem) {
-        case ImageProblem::NoKeyMap:
-            return text::kNoKeyMap;
-        case ImageProblem::KeyMapDamaged:
-            return text::kKeyMapDamaged;
-        case ImageProblem::EveryKeyDisabled:
-            return text::kEveryKeyDisabled;
-        case ImageProblem::None:
-            break;
-    }
-    return {};
-}
-
-// A part of the keyboard's settings, as a failed save names it.
-QString SectionText(const ImageDifference& difference) {
-    switch (difference.section) {
-        case ImageSection::Lighting: return Tr(text::kSectionLighting);
-        case ImageSection::GameMode: return Tr(text::kSectionGameMode);
-        case ImageSection::ReportRate: return Tr(text::kSectionReportRate);
-        case ImageSection::KeyResponse: return Tr(text::kSectionKeyResponse);
-        case ImageSection::KeyMap: return Tr(text::kSectionKeyMap);
-        case ImageSection::KeyEnable: return Tr(text::kSectionKeyEnable);
-        case ImageSection::MacroBlock: break;
-    }
-    return Tr(text::kSectionMacroBlock).arg(difference.block);
-}
-
-// The commands that install a udev rule and apply it. The rule's path is on a line of its own, so
-// a message box never breaks it at a slash; the continued lines still paste into a shell as one
-// command.
-QString RuleInstallCommand(const std::filesystem::path& rule) {
-    return QStringLiteral("sudo install -m 644 \\\n"
-                          "    %1 \\\n"
-                          "    /etc/udev/rules.d/\n"
-                          "sudo udevadm control --reload && sudo udevadm trigger")
-        .arg(QString::fromStdString(rule.string()));
-}
-
-std::chrono::milliseconds Now() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 }  // namespace
 
 CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainWindowOptions options,
@@ -116,50 +56,46 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
     : SkinnedDialog(session.folders().skin(), std::string(kBackground), services.images, parent),
       m_session(session),
       m_services(services),
-      m_prompts(services.prompts, text::kTextContext),
+      m_messages(services.prompts),
       m_options(std::move(options)),
       m_model(session.configuration()),
-      m_deviceChanges(&Now, std::chrono::milliseconds(m_options.arrivalSettleMs)) {
+      m_jobs(session.link(), [&session] { return session.pausedMs(); }),
+      m_devices(session, m_jobs, std::chrono::milliseconds(m_options.arrivalSettleMs)),
+      m_access(session, services.keyMonitor),
+      m_transfers(session, m_jobs, m_messages, services.launcher) {
     setWindowTitle(FromUtf8(text::kTitle));
     setWindowFlag(Qt::Window);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     // The focus is drawn by the window, also around a slider.
     connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
-    m_busyTimer.setInterval(kBusyRepaintMs);
-    connect(&m_busyTimer, &QTimer::timeout, this, [this] { update(); });
-    connect(&m_transfer, &BackgroundTransfer::finished, this, &CVelmoraDlg::TransferEnded);
-    // A transfer waits on its worker while another program uses the keyboard; the window says so
-    // and goes on painting.
-    const auto noteKeyboardInUse = [this](bool inUse) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, inUse] {
-                m_keyboardInUse = inUse && m_busy;
-                UpdateTrayTip();
-                update();
-            },
-            Qt::QueuedConnection);
-    };
-    m_session.link().setLockWaiting(
-        {[noteKeyboardInUse](const LockHolder&) { noteKeyboardInUse(true); }, [noteKeyboardInUse] { noteKeyboardInUse(false); },
-         std::nullopt});
-    m_arrivalTimer.setSingleShot(true);
-    connect(&m_arrivalTimer, &QTimer::timeout, this, [this] {
-        if (m_deviceChanges.TakeSettledArrival()) {
-            OnArrivalSettled();
-        } else {
-            ArmArrivalTimer();
-        }
+    connect(&m_jobs, &TransferJobs::started, this, &CVelmoraDlg::TransferStarted);
+    connect(&m_jobs, &TransferJobs::progressed, this, [this] { update(); });
+    connect(&m_jobs, &TransferJobs::keyboardInUseChanged, this, [this] {
+        UpdateTrayTip();
+        update();
     });
+    connect(&m_jobs, &TransferJobs::ending, this, &CVelmoraDlg::TransferEnding);
+    connect(&m_jobs, &TransferJobs::finished, this, &CVelmoraDlg::TransferFinished);
+    connect(&m_devices, &DeviceChanges::removed, this, &CVelmoraDlg::UpdateTrayTip);
+    connect(&m_devices, &DeviceChanges::reconnected, this, &CVelmoraDlg::Reconnected);
+    connect(&m_devices, &DeviceChanges::notReconnected, this, [this](const Status& why) {
+        TellIfKeyboardDenied();
+        m_messages.TellIfAnswerRefused(why);
+    });
+    connect(&m_transfers, &MainWindowTransfers::imageChanged, this, &CVelmoraDlg::SetSlidersFromImage);
+    connect(&m_transfers, &MainWindowTransfers::refreshNeeded, this, &CVelmoraDlg::Refresh);
+    connect(&m_transfers, &MainWindowTransfers::noteChanged, this, &CVelmoraDlg::ShowStatusNote);
+    connect(&m_transfers, &MainWindowTransfers::readBackTakenOver, this,
+            [this] { SendWindowMessage(this, WM_READBACK_DONE, 0, 0); });
+    connect(&m_transfers, &MainWindowTransfers::saveEnded, this, &CVelmoraDlg::AnnounceSave);
+    connect(&m_transfers, &MainWindowTransfers::keyboardChangedByHand, this, &CVelmoraDlg::keyboardChangedByHand);
+    connect(&m_transfers, &MainWindowTransfers::exitConfirmed, this, &CVelmoraDlg::EndProgram);
+    connect(&m_transfers, &MainWindowTransfers::factoryResetStarting, this, [this] { m_model.CollapseAll(); });
 }
 
 CVelmoraDlg::~CVelmoraDlg() {
     ForgetAccessibleParts(this);
-    m_transfer.Join();
-    if (m_tray) {
-        m_tray->hide();
-    }
 }
 
 CBitSlider* CVelmoraDlg::slider(int controlId) const {
@@ -178,10 +114,7 @@ void CVelmoraDlg::Initialise() {
     m_brightnessSlider = new CBitSlider(this);
     m_reportRateSlider = new CBitSlider(this);
     StartSkin();
-    if (m_services.deviceWatch != nullptr) {
-        connect(m_services.deviceWatch, &DeviceWatch::arrived, this, &CVelmoraDlg::OnUsbArrived);
-        connect(m_services.deviceWatch, &DeviceWatch::removed, this, &CVelmoraDlg::OnUsbRemoved);
-    }
+    m_devices.Watch(m_services.deviceWatch);
     m_model.CollapseAll();
     SetUpSlider(m_speedSlider, IDC_SPEED_SLIDER, kSpeedMaximum, kSpeedSliderAt);
     SetUpSlider(m_brightnessSlider, IDC_BRIGHTNESS_SLIDER, kBrightnessMaximum, kBrightnessSliderAt);
@@ -192,15 +125,10 @@ void CVelmoraDlg::Initialise() {
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
 
     for (const Status& problem : m_session.StartUp()) {
-        TellFailure(text::kTitle, {}, problem);
+        m_messages.TellFailure(text::kTitle, {}, problem);
     }
-    // A save replaces its file, which changes the folder; a burst of changes settles first.
-    m_folderSettle.setSingleShot(true);
-    m_folderSettle.setInterval(kFolderSettleMs);
-    connect(&m_folderSettle, &QTimer::timeout, this, &CVelmoraDlg::TakeOverFolderChanges);
-    connect(&m_folderWatch, &QFileSystemWatcher::directoryChanged, this, [this] { m_folderSettle.start(); });
-    m_folderWatch.addPath(QString::fromStdString(m_session.folders().data.string()));
-    WatchHistoryFolder();
+    connect(&m_folderWatch, &DataFolderWatch::settled, this, &CVelmoraDlg::TakeOverFolderChanges);
+    m_folderWatch.Start(m_session.folders().data);
     // The sliders show the values keymap.bin brought until the keyboard's own arrive.
     SetSlidersFromImage();
     setWindowIcon(ProgramIcon(m_session.folders().program));
@@ -213,26 +141,12 @@ void CVelmoraDlg::Initialise() {
     }
     m_model.setCurrentSlot(kNoSlot);
 
-    if (m_session.TakeReadBackTurn()) {
-        auto job = std::make_shared<ReadBackJob>();
-        job->image = m_session.configuration().image;
-        StartTransfer(
-            [this, job] {
-                m_session.RunReadBack(*job);
-                return job->status;
-            },
-            0,
-            [this, job](const Status&) {
-                m_session.TakeOverReadBack(*job);
-                SendWindowMessage(this, WM_READBACK_DONE, 0, 0);
-                TellIfAnswerRefused(job->status);
-            });
-    }
+    m_transfers.StartReadBack();
     if (m_services.keyMonitor != nullptr) {
         connect(m_services.keyMonitor, &KeyMonitor::keyPressed, this,
                 [this](std::uint8_t key) { PostWindowMessage(this, WM_LAUNCH_KEY, key, 0); });
         m_services.keyMonitor->Start();
-        m_keyMonitorStarted = true;
+        m_access.KeyMonitorStarted();
     }
     // Back where it was when the program last ended or hid it, while the screens still show it.
     std::vector<Rect> screens;
@@ -257,118 +171,52 @@ void CVelmoraDlg::SetUpTray() {
     if (!m_options.trayAvailable.value_or(QSystemTrayIcon::isSystemTrayAvailable())) {
         return;
     }
-    m_tray = new QSystemTrayIcon(windowIcon(), this);
-    m_tray->setToolTip(FromUtf8(text::kTitle));
-    m_trayMenu = std::make_unique<QMenu>();
-    m_trayMenu->addAction(Tr(text::kOpenWindow), this, &CVelmoraDlg::OpenFromTray);
-    m_trayMenu->addSeparator();
-    QAction* undo = m_trayMenu->addAction(QString(), this, &CVelmoraDlg::Undo);
-    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, [this, undo] { UpdateUndoAction(*undo); });
-    UpdateUndoAction(*undo);
-    QAction* autostart = m_trayMenu->addAction(Tr(text::kStartAtLogin));
-    autostart->setCheckable(true);
-    const auto showAutostart = [this, autostart] {
-        const auto entry = AutostartEntry();
-        autostart->setChecked(entry && AutostartEnabled(entry.value()));
-    };
-    connect(m_trayMenu.get(), &QMenu::aboutToShow, this, showAutostart);
-    // The check mark follows what the entry is once the change was tried, done or not.
-    connect(autostart, &QAction::triggered, this, [this, showAutostart](bool on) {
-        SetAutostart(on);
-        showAutostart();
+    m_tray = new TrayIcon(windowIcon(), m_options.autostartEntry, this);
+    connect(m_tray, &TrayIcon::openRequested, this, &CVelmoraDlg::OpenFromTray);
+    connect(m_tray, &TrayIcon::undoRequested, &m_transfers, &MainWindowTransfers::Undo);
+    connect(m_tray, &TrayIcon::exitRequested, this, [this] { static_cast<void>(RequestExit()); });
+    connect(m_tray, &TrayIcon::doubleClicked, this, &CVelmoraDlg::ShowFromTray);
+    connect(m_tray, &TrayIcon::autostartNotChanged, this, [this](const Status& failure) {
+        m_messages.TellFailure(text::kStartAtLogin, text::kStartAtLoginNotChanged, failure);
     });
+    m_tray->setUndoLook([this](QAction& undo) { m_transfers.UpdateUndoAction(undo); });
     if (m_trayMenuItems) {
-        m_trayMenuItems(*m_trayMenu);
+        m_tray->AddItems(m_trayMenuItems);
     }
-    m_trayMenu->addAction(Tr(text::kExit), this, [this] { static_cast<void>(RequestExit()); });
-    m_tray->setContextMenu(m_trayMenu.get());
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick) {
-            ShowFromTray();
-        }
-    });
     UpdateTrayTip();
-    m_tray->show();
+    m_tray->Show();
 }
 
 void CVelmoraDlg::TellIfKeyboardDenied() {
-    if (m_session.connection().code() != ErrorCode::PermissionDenied || m_session.link().IsOpen()) {
+    if (!m_access.KeyboardDenied()) {
         return;
     }
     UpdateTrayTip();
-    if (!m_toldKeyboardDenied) {
-        m_toldKeyboardDenied = true;
-        // Also on standard error, for a terminal or the session's journal.
-        qWarning().noquote() << Tr(text::kKeyboardDenied);
-        Tell(text::kTitle, text::kKeyboardDenied);
+    if (m_access.TakeKeyboardDeniedTurn()) {
+        m_messages.Tell(text::kTitle, text::kKeyboardDenied);
     }
-}
-
-Result<std::filesystem::path> CVelmoraDlg::AutostartEntry() const {
-    if (m_options.autostartEntry) {
-        return *m_options.autostartEntry;
-    }
-    return AutostartEntryPath(AutostartSourcesFromEnvironment());
-}
-
-void CVelmoraDlg::SetAutostart(bool on) {
-    const auto entry = AutostartEntry();
-    Status done = entry.status();
-    if (entry) {
-        done = on ? EnableAutostart(entry.value(), QCoreApplication::applicationFilePath().toStdString())
-                  : DisableAutostart(entry.value());
-    }
-    if (!done) {
-        TellFailure(text::kStartAtLogin, text::kStartAtLoginNotChanged, done);
-    }
-}
-
-bool CVelmoraDlg::LaunchKeysUnseen() const {
-    return m_keyMonitorStarted && !m_services.keyMonitor->SeesKeys() && m_session.link().IsOpen() &&
-           HasLaunchKeys(m_session.configuration().records);
 }
 
 void CVelmoraDlg::TellIfLaunchKeysUnseen() {
-    if (m_toldLaunchKeysUnseen || !LaunchKeysUnseen()) {
-        return;
+    if (const auto said = m_access.TakeLaunchKeysUnseenMessage()) {
+        // Told after whatever step changed the keys has ended, not in the middle of it.
+        QTimer::singleShot(0, this, [this, said = *said] { m_messages.TellTranslated(text::kTitle, said); });
     }
-    m_toldLaunchKeysUnseen = true;
-    const QString command =
-        RuleInstallCommand(m_session.folders().program / "udev" / "71-solvane-launch-keys.rules");
-    const QString said = Tr(text::kLaunchKeysUnseen).arg(command);
-    // Also on standard error, for a terminal or the session's journal.
-    qWarning().noquote() << said;
-    // Told after whatever step changed the keys has ended, not in the middle of it.
-    QTimer::singleShot(0, this, [this, said] { TellTranslated(text::kTitle, said); });
 }
 
 void CVelmoraDlg::UpdateTrayTip() {
     if (!m_tray) {
         return;
     }
-    QString tip = FromUtf8(text::kTitle);
-    if (m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen()) {
-        tip += QStringLiteral("\n") + Tr(text::kKeyboardDenied);
-    } else if (!m_session.link().IsOpen()) {
-        tip += QStringLiteral("\n") + Tr(text::kNoKeyboardTip);
-    }
-    if (LaunchKeysUnseen()) {
-        tip += QStringLiteral("\n") + Tr(text::kLaunchKeysUnseenTip);
-    }
-    if (m_session.HasPendingChanges()) {
-        tip += QStringLiteral("\n") + Tr(text::kUnsavedChangesTip);
-    }
-    if (const QString lines = m_trayTipLines ? m_trayTipLines() : QString(); !lines.isEmpty()) {
-        tip += QStringLiteral("\n") + lines;
-    }
-    if (m_exitAfterTransfer) {
-        tip += QStringLiteral("\n") + Tr(text::kQuitAfterTransfer);
-    } else if (m_keyboardInUse) {
-        tip += QStringLiteral("\n") + Tr(text::kKeyboardInUse);
-    }
-    if (tip != m_tray->toolTip()) {
-        m_tray->setToolTip(tip);
-    }
+    TrayTipFacts facts;
+    facts.keyboardDenied = m_access.KeyboardDenied();
+    facts.noKeyboard = !m_session.link().IsOpen();
+    facts.launchKeysUnseen = m_access.LaunchKeysUnseen();
+    facts.unsavedChanges = m_session.HasPendingChanges();
+    facts.moreLines = m_trayTipLines ? m_trayTipLines() : QString();
+    facts.quitAfterTransfer = m_exitAfterTransfer;
+    facts.keyboardInUse = m_jobs.keyboardInUse();
+    m_tray->UpdateTip(facts);
 }
 
 void CVelmoraDlg::RememberPosition() {
@@ -419,10 +267,6 @@ void CVelmoraDlg::OpenFromTray() {
     }
 }
 
-QString CVelmoraDlg::AccessCommand() const {
-    return RuleInstallCommand(m_session.folders().program / "udev" / "70-solvane.rules");
-}
-
 void CVelmoraDlg::ShowNoKeyboardWindow() {
     if (!m_noKeyboard) {
         m_noKeyboard = new CNoKeyboardDlg(this);
@@ -434,20 +278,14 @@ void CVelmoraDlg::ShowNoKeyboardWindow() {
             static_cast<void>(RequestExit());
         });
     }
-    const bool denied = m_session.connection().code() == ErrorCode::PermissionDenied;
-    m_noKeyboard->SetAccessCommand(denied ? AccessCommand() : QString());
-    if (denied) {
-        // Also on standard error, for a terminal or the session's journal.
-        qWarning().noquote() << Tr(text::kKeyboardDenied);
-        m_toldKeyboardDenied = true;
-    }
+    m_noKeyboard->SetAccessCommand(m_access.NoKeyboardAccessCommand());
     m_noKeyboard->show();
     m_noKeyboard->raise();
     m_noKeyboard->activateWindow();
 }
 
 bool CVelmoraDlg::RequestExit() {
-    if (m_busy) {
+    if (m_jobs.busy()) {
         // The transfer's completion still reports its outcome and keeps the files right; the
         // program ends after it.
         m_exitAfterTransfer = true;
@@ -460,49 +298,25 @@ bool CVelmoraDlg::RequestExit() {
         return true;
     }
     const std::array<std::string_view, 3> buttons{text::kExitSave, text::kExitDiscard, text::kExitGoBack};
-    const std::size_t chosen = m_prompts.AskChoice(text::kExitCaption, text::kExitWithUnsavedChanges, buttons);
+    const std::size_t chosen = m_messages.prompts().AskChoice(text::kExitCaption, text::kExitWithUnsavedChanges, buttons);
     if (chosen == 1) {
         EndProgram();
         return true;
     }
     if (chosen == 0) {
-        m_exitAfterSave = true;
-        Save();
-        m_exitAfterSave = m_busy;  // a save that did not start ends nothing
+        m_transfers.SaveOnTheWayOut();
     }
     return false;
 }
 
 void CVelmoraDlg::EndProgram() {
     RememberPosition();
-    m_transfer.Join();
+    m_jobs.FinishNow();
     emit programEnding();
     // Quitting closes the windows, within this call; the answer already given holds for that close.
     m_ending = true;
     QApplication::quit();
     m_ending = false;
-}
-
-void CVelmoraDlg::Tell(std::string_view caption, std::string_view message) {
-    m_prompts.ShowMessage(caption, message);
-}
-
-void CVelmoraDlg::TellTranslated(std::string_view caption, const QString& message) {
-    m_services.prompts.ShowMessage(Tr(caption).toStdString(), message.toStdString());
-}
-
-void CVelmoraDlg::TellIfAnswerRefused(const Status& read) {
-    if (read.code() == ErrorCode::BadReply) {
-        TellFailure(text::kTitle, text::kKeyboardAnswerRefused, read);
-    }
-}
-void CVelmoraDlg::NoteFailure(std::string_view headline) { ShowStatusNote(Tr(headline).trimmed(), true); }
-
-void CVelmoraDlg::TellFailure(std::string_view caption, std::string_view headline, const Status& failure) {
-    const QString said = Tr(headline) + FailureText(failure);
-    // Also on standard error, for a terminal or the session's journal.
-    qWarning().noquote() << said.trimmed();
-    TellTranslated(caption, said);
 }
 
 // ---- painting and the sliders ------------------------------------------------------------
@@ -534,12 +348,11 @@ MainWindowExtras CVelmoraDlg::Extras() const {
     extras.status = m_statusNote;
     if (m_exitAfterTransfer) {
         extras.transferNote = Tr(text::kQuitAfterTransfer);
-    } else if (m_keyboardInUse) {
+    } else if (m_jobs.keyboardInUse()) {
         extras.transferNote = Tr(text::kKeyboardInUse);
     }
-    if (m_busy && m_busyExpectedPauseMs > 0) {
-        extras.progress = std::clamp(
-            static_cast<double>(m_session.pausedMs() - m_busyStartPausedMs) / m_busyExpectedPauseMs, 0.0, 1.0);
+    if (const auto progress = m_jobs.progress()) {
+        extras.progress = *progress;
     }
     return extras;
 }
@@ -630,7 +443,7 @@ bool CVelmoraDlg::event(QEvent* event) {
                 OnSliderDraw(static_cast<int>(message->WParam()));
                 return true;
             case WM_READBACK_DONE:
-                ReadBackDone(message->LParam());
+                m_transfers.ReadBackDone(message->LParam() == 0);
                 return true;
             case WM_LAUNCH_KEY:
                 // Ignored: a launch that fails is the desktop's to report.
@@ -640,7 +453,7 @@ bool CVelmoraDlg::event(QEvent* event) {
                 return true;
             case WM_SHOW_NO_KEYBOARD:
                 if (message->WParam() == kNoKeyboardBalloon && m_tray) {
-                    m_tray->showMessage(Tr(text::kBalloonTitle), Tr(text::kNoKeyboard), QSystemTrayIcon::Information);
+                    m_tray->ShowNoKeyboardBalloon();
                 }
                 return true;
             default:
@@ -667,7 +480,7 @@ bool CVelmoraDlg::event(QEvent* event) {
 }
 
 void CVelmoraDlg::mousePressEvent(QMouseEvent* event) {
-    if (m_busy || event->button() != Qt::LeftButton) {
+    if (m_jobs.busy() || event->button() != Qt::LeftButton) {
         return;
     }
     m_leftButtonHeld = true;
@@ -680,7 +493,7 @@ void CVelmoraDlg::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     m_leftButtonHeld = false;
-    if (m_busy) {
+    if (m_jobs.busy()) {
         return;
     }
     const QPoint p = event->position().toPoint();
@@ -694,7 +507,7 @@ void CVelmoraDlg::ClickAt(int x, int y) {
 }
 
 void CVelmoraDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (m_busy) {
+    if (m_jobs.busy()) {
         return;
     }
     const QPoint p = event->position().toPoint();
@@ -717,13 +530,13 @@ void CVelmoraDlg::keyPressEvent(QKeyEvent* event) {
 
 void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
     const QPoint p = event->pos();
-    if (m_busy || m_model.HitTestPanel(p.x(), p.y()) != region::kNone || HitTestKey(p.x(), p.y()) != kNoSlot) {
+    if (m_jobs.busy() || m_model.HitTestPanel(p.x(), p.y()) != region::kNone || HitTestKey(p.x(), p.y()) != kNoSlot) {
         return;
     }
     // A caption-less window has no system menu; the About box is reached from here.
     QMenu menu(this);
-    UpdateUndoAction(*menu.addAction(QString(), this, &CVelmoraDlg::Undo));
-    QAction* full = menu.addAction(Tr(text::kWriteEverything), this, [this] { Save(SaveMode::Full); });
+    m_transfers.UpdateUndoAction(*menu.addAction(QString(), &m_transfers, &MainWindowTransfers::Undo));
+    QAction* full = menu.addAction(Tr(text::kWriteEverything), this, [this] { m_transfers.Save(SaveMode::Full); });
     full->setEnabled(m_session.link().IsOpen());
     menu.addSeparator();
     menu.addAction(Tr(text::kAboutMenuItem), this, &CVelmoraDlg::ShowAbout);
@@ -776,10 +589,10 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
             OpenProfiles();
             break;
         case MainWindowAction::FactoryReset:
-            FactoryReset();
+            m_transfers.FactoryReset();
             break;
         case MainWindowAction::Save:
-            Save();
+            m_transfers.Save();
             break;
         case MainWindowAction::OpenKeyDialog:
             OpenKeyDialog();
@@ -788,35 +601,35 @@ void CVelmoraDlg::RunAction(MainWindowAction action) {
             OpenWebPage();
             break;
         case MainWindowAction::LaunchUpdater:
-            CheckFirmwareOnRequest();
+            m_transfers.CheckFirmwareOnRequest();
             break;
     }
 }
 
 void CVelmoraDlg::OpenKeyDialog() {
     // Without its records the dialog would open on a key it knows nothing of, and could not save.
-    if (auto prepared = m_session.PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
-        TellFailure(text::kTitle, {}, prepared);
+    if (auto prepared = m_session.edits().PrepareKeyAssignment(m_model.currentSlot()); !prepared) {
+        m_messages.TellFailure(text::kTitle, {}, prepared);
         Refresh();
         return;
     }
     Refresh();
-    const bool assigned = m_services.dialogs.RunKeyAssignment(this, m_session.draft());
+    const bool assigned = m_services.dialogs.RunKeyAssignment(this, m_session.edits().draft());
     // The dialog's pictures are not the window's: only what the window shows stays decoded.
     m_services.images.Release();
     if (!assigned) {
         return;
     }
-    if (auto done = m_session.CompleteKeyAssignment(); !done) {
-        TellFailure(text::kTitle, text::kKeyNotSaved, done);
+    if (auto done = m_session.edits().CompleteKeyAssignment(); !done) {
+        m_messages.TellFailure(text::kTitle, text::kKeyNotSaved, done);
     }
     Refresh();
 }
 
 void CVelmoraDlg::OpenMacroManager() {
     // The manager opens on the macros as other programs left them.
-    if (auto taken = m_session.TakeOverChanges(); !taken) {
-        TellFailure(text::kTitle, {}, taken.status());
+    if (auto taken = m_session.edits().TakeOverChanges(); !taken) {
+        m_messages.TellFailure(text::kTitle, {}, taken.status());
     }
     Refresh();
     const bool confirmed = m_services.dialogs.RunMacroManager(this, m_session.macros());
@@ -824,18 +637,18 @@ void CVelmoraDlg::OpenMacroManager() {
     if (!confirmed) {
         return;
     }
-    auto done = m_session.CompleteMacroEditing(false);
+    auto done = m_session.edits().CompleteMacroEditing(false);
     Status failure = done ? Status::Ok() : done.status();
     if (done && done.value() == MacroSaveOutcome::ChangedMeanwhile) {
-        if (m_prompts.AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
-            done = m_session.CompleteMacroEditing(true);
+        if (m_messages.prompts().AskOkCancel(text::kMacroCaption, text::kMacrosChangedMeanwhile)) {
+            done = m_session.edits().CompleteMacroEditing(true);
             failure = done ? Status::Ok() : done.status();
         } else {
-            failure = m_session.DiscardMacroEdits();
+            failure = m_session.edits().DiscardMacroEdits();
         }
     }
     if (!failure) {
-        TellFailure(text::kTitle, text::kMacrosNotSaved, failure);
+        m_messages.TellFailure(text::kTitle, text::kMacrosNotSaved, failure);
     }
     Refresh();
 }
@@ -850,14 +663,9 @@ void CVelmoraDlg::OpenProfiles() {
     }
 }
 
-void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseMs,
-                                std::function<void(const Status&)> done, std::string_view doing) {
-    m_busy = true;
+void CVelmoraDlg::TransferStarted() {
+    const std::string_view doing = m_jobs.doing();
     m_statusNote = {doing.empty() ? QString() : Tr(doing), false};
-    m_deviceChanges.TransferStarted();
-    m_busyStartPausedMs = m_session.pausedMs();
-    m_busyExpectedPauseMs = expectedPauseMs;
-    m_transferDone = std::move(done);
     setCursor(Qt::BusyCursor);
     // The sliders take keys and the wheel themselves: a move now would be lost at the hand-over.
     for (CBitSlider* panelSlider : {m_speedSlider, m_brightnessSlider, m_reportRateSlider}) {
@@ -865,9 +673,6 @@ void CVelmoraDlg::StartTransfer(std::function<Status()> work, int expectedPauseM
             panelSlider->setEnabled(false);
         }
     }
-    m_busyTimer.start();
-    // The window takes no input while a transfer runs, so none is running now.
-    m_transfer.Start(std::move(work));
     update();
     UpdateAccessibleParts(this);  // its parts say they are unavailable meanwhile
 }
@@ -877,24 +682,14 @@ void CVelmoraDlg::ShowStatusNote(const QString& text, bool failed) {
     update();
 }
 
-void CVelmoraDlg::TransferEnded(const Status& status) {
+void CVelmoraDlg::TransferEnding() {
     m_statusNote = {};  // what ran is over; its completion says how it ended
-    m_keyboardInUse = false;
-    m_busyTimer.stop();
-    m_busyExpectedPauseMs = 0;  // the bar goes; the window stays busy for the completion
     unsetCursor();
-    const DeviceChangeSchedule::AfterTransfer after = m_deviceChanges.TransferEnded();
-    // A device that went away meanwhile, or took the keyboard with it, closes the handle now that
-    // the transfer no longer uses it.
-    if (after.closeKeyboard || status.code() == ErrorCode::Disconnected) {
-        m_session.Removed();
-    }
-    // A completion may ask the user, and a message box runs its own event loop: the window takes
-    // no input until the completion is over, so no second transfer starts inside it.
-    if (auto done = std::move(m_transferDone)) {
-        done(status);
-    }
-    m_busy = false;
+    // The completion runs next. It may ask the user, and a message box runs its own event loop:
+    // the window takes no input until the completion is over, so no second transfer starts inside it.
+}
+
+void CVelmoraDlg::TransferFinished() {
     for (CBitSlider* panelSlider : {m_speedSlider, m_brightnessSlider, m_reportRateSlider}) {
         if (panelSlider != nullptr) {
             panelSlider->setEnabled(true);
@@ -906,254 +701,7 @@ void CVelmoraDlg::TransferEnded(const Status& status) {
         EndProgram();
         return;
     }
-    if (after.arrival) {
-        OnArrivalSettled();
-    } else {
-        ArmArrivalTimer();
-    }
-}
-
-void CVelmoraDlg::SaveThen(std::function<void(const Status&)> done) {
-    if (m_busy) {
-        done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
-        return;
-    }
-    m_afterSave = std::move(done);
-    Save();
-}
-
-void CVelmoraDlg::ActivateProfile(const std::string& name, std::function<void(const Status&)> done) {
-    if (m_busy) {
-        done({ErrorCode::Busy, "the keyboard is busy with another transfer; try again when it ends"});
-        return;
-    }
-    // A dialog works on the configuration the profile would replace.
-    if (QApplication::activeModalWidget() != nullptr) {
-        done({ErrorCode::Busy, "a dialog of the window is open; try again when it is closed"});
-        return;
-    }
-    if (!m_session.link().IsOpen()) {
-        done({ErrorCode::NoKeyboard, "no keyboard is connected"});
-        return;
-    }
-    if (m_session.HasPendingChanges()) {
-        done({ErrorCode::Busy, "the window holds changes that are not on the keyboard; save them first"});
-        return;
-    }
-    if (Status loaded = LoadProfileForActivation(m_session, name); !loaded) {
-        done(loaded);
-        return;
-    }
-    // What closing the profile manager after a load does, then "保存".
-    ReadBackDone(1);
-    SaveThen(std::move(done));
-}
-
-void CVelmoraDlg::Save(SaveMode mode) {
-    SavePlan plan = m_session.PrepareSave();
-    Refresh();
-    // A caller waiting for this save hears why nothing was sent.
-    const auto answer = [this](const Status& status) {
-        if (auto after = std::exchange(m_afterSave, nullptr)) {
-            after(status);
-        }
-    };
-    if (!plan.folder) {
-        TellFailure(text::kSaveCaption, text::kSaveFailed, plan.folder);
-        answer(plan.folder);
-        return;
-    }
-    if (plan.problem != ImageProblem::None) {
-        TellTranslated(text::kSaveCaption, Tr(text::kSaveFailed) + Tr(ImageProblemText(plan.problem)) +
-                                               Tr(text::kUnusableImageRecovery));
-        answer({ErrorCode::InvalidArgument, std::string(ImageProblemText(plan.problem))});
-        return;
-    }
-    auto toSend = std::make_shared<DeviceImage>(plan.image);
-    auto records = std::make_shared<RecordTable>(m_session.configuration().records);
-    auto outcome = std::make_shared<SaveOutcome>();
-    StartTransfer(
-        [this, toSend, records, outcome, mode] {
-            *outcome = m_session.RunSave(*toSend, *records, mode);
-            return outcome->status;
-        },
-        kSavePauseMs + 5,
-        [this, outcome](const Status& status) {
-            const Status remembered = m_session.FinishSave(*outcome);
-            const bool exit = std::exchange(m_exitAfterSave, false);
-            AnnounceSave(status);
-            if (status.code() == ErrorCode::FileError && outcome->held) {
-                NoteFailure(text::kSavedButNotKept);
-                TellFailure(text::kSaveCaption, text::kSavedButNotKept, status);
-            } else if (!status) {
-                NoteFailure(text::kSaveFailed);
-                TellWriteFailure(text::kSaveCaption, text::kSaveFailed, *outcome);
-            } else {
-                ShowStatusNote(Tr(outcome->nothingWritten() ? notes::kNothingToSave : notes::kSaved));
-                if (!remembered) {
-                    TellFailure(text::kTitle, {}, remembered);
-                }
-            }
-            if (auto after = std::exchange(m_afterSave, nullptr)) {
-                after(status);
-            }
-            if (exit && status) {
-                EndProgram();
-            }
-        },
-        notes::kSaving);
-}
-
-void CVelmoraDlg::UpdateUndoAction(QAction& action) const {
-    const auto snapshots = m_session.Snapshots();
-    const bool any = snapshots && !snapshots->empty();
-    std::string_view item = text::kUndoSave;
-    if (any) {
-        switch (snapshots->front().reason) {
-            case SnapshotReason::Write: break;
-            case SnapshotReason::FactoryReset: item = text::kUndoFactoryReset; break;
-            case SnapshotReason::Restore: item = text::kRedo; break;
-        }
-    }
-    action.setText(Tr(item));
-    action.setEnabled(any && !m_busy && m_session.link().IsOpen());
-}
-
-void CVelmoraDlg::Undo() {
-    if (m_busy) {
-        return;
-    }
-    const auto snapshots = m_session.Snapshots();
-    if (!snapshots) {
-        TellFailure(text::kUndoCaption, text::kUndoFailed, snapshots.status());
-        return;
-    }
-    if (snapshots->empty()) {
-        Tell(text::kUndoCaption, text::kNothingToUndo);
-        return;
-    }
-    const Snapshot newest = snapshots->front();
-    const QString time = QDateTime::fromMSecsSinceEpoch(
-        std::chrono::duration_cast<std::chrono::milliseconds>(newest.time.time_since_epoch()).count())
-                             .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    std::string_view question = text::kConfirmUndoSave;
-    switch (newest.reason) {
-        case SnapshotReason::Write: break;
-        case SnapshotReason::FactoryReset: question = text::kConfirmUndoFactoryReset; break;
-        case SnapshotReason::Restore: question = text::kConfirmRedo; break;
-    }
-    QString asked = Tr(question).arg(time);
-    if (m_session.HasPendingChanges()) {
-        asked = Tr(text::kUndoDiscardsChanges) + asked;
-    }
-    if (!m_services.prompts.AskOkCancel(Tr(text::kUndoCaption).toStdString(), asked.toStdString())) {
-        return;
-    }
-    auto loaded = m_session.LoadSnapshot(newest);
-    if (!loaded) {
-        TellFailure(text::kUndoCaption, text::kUndoFailed, loaded.status());
-        return;
-    }
-    std::shared_ptr<KeyboardState> state(std::move(loaded.value()));
-    auto outcome = std::make_shared<SaveOutcome>();
-    StartTransfer(
-        [this, state, outcome] {
-            *outcome = m_session.RunRestore(*state);
-            return outcome->status;
-        },
-        kSavePauseMs + 5,
-        [this, state, outcome](const Status& status) {
-            const Status finished = m_session.FinishRestore(*state, *outcome);
-            SetSlidersFromImage();
-            if (!status) {
-                NoteFailure(text::kUndoFailed);
-                TellWriteFailure(text::kUndoCaption, text::kUndoFailed, *outcome);
-                return;
-            }
-            ShowStatusNote(Tr(notes::kUndone));
-            if (!finished) {
-                TellFailure(text::kTitle, text::kKeymapNotSaved, finished);
-            }
-        },
-        notes::kUndoing);
-}
-
-void CVelmoraDlg::TellWriteFailure(std::string_view caption, std::string_view headline, const SaveOutcome& outcome) {
-    if (outcome.differences.empty()) {
-        TellFailure(caption, headline, outcome.status);
-        return;
-    }
-    QStringList sections;
-    for (const ImageDifference& difference : outcome.differences) {
-        sections << SectionText(difference);
-    }
-    const QString held = Tr(text::kKeyboardHoldsOtherwise).arg(sections.join(Tr(text::kSectionSeparator)));
-    TellTranslated(caption, Tr(headline) + held);
-}
-
-void CVelmoraDlg::FactoryReset() {
-    if (!m_prompts.AskOkCancel(text::kFactoryResetCaption, text::kConfirmFactoryReset)) {
-        return;
-    }
-    // What can be checked is, before the keyboard is touched.
-    if (Status writable = m_session.CheckDataFolderWritable(); !writable) {
-        TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotStarted, writable);
-        return;
-    }
-    m_model.CollapseAll();
-    auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
-    StartTransfer([this, readBack] { return m_session.RunFactoryReset(*readBack); }, kFactoryResetPauseMs,
-                  [this, readBack](const Status& status) {
-                      // A reset the keyboard did not answer to the end leaves everything as it was.
-                      if (!status) {
-                          NoteFailure(text::kFactoryResetFailed);
-                          TellFailure(text::kFactoryResetCaption, text::kFactoryResetFailed, status);
-                          return;
-                      }
-                      const Status records = m_session.FinishFactoryReset(*readBack);
-                      SetSlidersFromImage();
-                      ShowStatusNote(Tr(notes::kReset));
-                      if (!records) {
-                          TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotSaved, records);
-                      }
-                  },
-                  notes::kResetting);
-}
-
-void CVelmoraDlg::ReadBackDone(qint64 lParam) {
-    SetSlidersFromImage();
-    const ReadBackOutcome outcome = m_session.ReadBackDone(lParam == 0);
-    SetSlidersFromImage();
-    Refresh();
-    if (!outcome.saved) {
-        TellFailure(text::kTitle, text::kKeymapNotSaved, outcome.saved);
-    }
-    if (lParam == 0 && outcome.offerFirmwareUpdate) {
-        CheckFirmwareVersion();
-    }
-}
-
-void CVelmoraDlg::CheckFirmwareVersion() {
-    if (!m_session.FirmwareUpdateOffered()) {
-        return;
-    }
-    if (m_prompts.AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
-        LaunchUpdater();
-    }
-}
-
-void CVelmoraDlg::CheckFirmwareOnRequest() {
-    if (!m_session.link().IsOpen() || m_session.FirmwareUpdateOffered()) {
-        LaunchUpdater();
-        return;
-    }
-    const FirmwareVersion version = m_session.link().firmwareVersion();
-    ShowStatusNote(Tr(notes::kFirmwareCurrent).arg(QStringLiteral("%1.%2").arg(version.major).arg(version.minor)));
-}
-
-void CVelmoraDlg::LaunchUpdater() {
-    // Ignored: the updater is a program of its own; a missing one is the desktop's to report.
-    static_cast<void>(m_services.launcher.StartProgram(m_session.updaterPath(), m_session.folders().program));
+    m_devices.AfterTransfer();
 }
 
 void CVelmoraDlg::OpenWebPage() {
@@ -1163,31 +711,23 @@ void CVelmoraDlg::OpenWebPage() {
     }
 }
 
-void CVelmoraDlg::WatchHistoryFolder() {
-    // history/ appears with the first save; another program's save changes only files there.
-    const QString history = QString::fromStdString((m_session.folders().data / kHistoryFolderName).string());
-    if (!m_folderWatch.directories().contains(history) && QFileInfo(history).isDir()) {
-        m_folderWatch.addPath(history);
-    }
-}
-
 void CVelmoraDlg::TakeOverFolderChanges() {
     // Not while a dialog or a transfer works on the configuration: they take changes over
     // themselves, and the rest is taken once they are done.
-    if (m_busy || QApplication::activeModalWidget() != nullptr) {
-        m_folderSettle.start();
+    if (m_jobs.busy() || QApplication::activeModalWidget() != nullptr) {
+        m_folderWatch.TryLater();
         return;
     }
-    WatchHistoryFolder();
+    m_folderWatch.WatchHistory();
     // Another program's save changes what the keyboard holds, so what is pending changes too.
-    const bool followed = m_session.FollowConfirmedRecord();
+    const bool followed = m_session.record().Follow();
     if (followed) {
         Refresh();
     }
-    const auto taken = m_session.TakeOverChangesIfFree();
+    const auto taken = m_session.edits().TakeOverChangesIfFree();
     if (!taken) {
         if (taken.status().code() == ErrorCode::Busy) {
-            m_folderSettle.start();  // the other program is not done yet
+            m_folderWatch.TryLater();  // the other program is not done yet
         }
         return;  // a file that cannot be read now is told when the user next changes something
     }
@@ -1199,65 +739,18 @@ void CVelmoraDlg::TakeOverFolderChanges() {
     }
 }
 
-// ---- device changes ----------------------------------------------------------------------
-
-void CVelmoraDlg::OnUsbArrived() {
-    m_deviceChanges.Arrived();
-    if (!m_arrivalTimer.isActive()) {
-        ArmArrivalTimer();
+void CVelmoraDlg::Reconnected() {
+    SetSlidersFromImage();
+    if (m_services.keyMonitor != nullptr) {
+        m_services.keyMonitor->Start();
     }
-}
-
-void CVelmoraDlg::ArmArrivalTimer() {
-    if (const auto wait = m_deviceChanges.UntilArrival()) {
-        m_arrivalTimer.start(static_cast<int>(wait->count()));
+    UpdateTrayTip();
+    // Someone waiting at the window that said what to check gets the keyboard's window.
+    if (m_noKeyboard) {
+        m_noKeyboard->close();
+        ShowFromTray();
     }
-}
-
-void CVelmoraDlg::OnArrivalSettled() {
-    if (m_session.link().IsOpen()) {
-        return;
-    }
-    auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
-    auto reconnection = std::make_shared<Reconnection>();
-    StartTransfer(
-        [this, readBack, reconnection] {
-            *reconnection = m_session.ReconnectAfterArrival(*readBack);
-            return Status::Ok();
-        },
-        0,
-        [this, readBack, reconnection](const Status&) {
-            // A removal while the keyboard was read closed it when the transfer ended: what was
-            // read is of a keyboard that is gone, and the next arrival finds it again.
-            if (reconnection->outcome == ArrivalOutcome::Reconnected && !m_session.link().IsOpen()) {
-                *reconnection = {ArrivalOutcome::NotFound,
-                                 {ErrorCode::Disconnected, "the keyboard went away while it was read"}};
-            }
-            m_session.TakeOverArrival(*reconnection, *readBack);
-            if (reconnection->outcome != ArrivalOutcome::Reconnected) {
-                TellIfKeyboardDenied();
-                TellIfAnswerRefused(reconnection->status);
-                return;
-            }
-            SetSlidersFromImage();
-            if (m_services.keyMonitor != nullptr) {
-                m_services.keyMonitor->Start();
-            }
-            UpdateTrayTip();
-            // Someone waiting at the window that said what to check gets the keyboard's window.
-            if (m_noKeyboard) {
-                m_noKeyboard->close();
-                ShowFromTray();
-            }
-            CheckFirmwareVersion();
-        });
-}
-
-void CVelmoraDlg::OnUsbRemoved() {
-    if (m_deviceChanges.Removed()) {
-        m_session.Removed();
-        UpdateTrayTip();
-    }
+    m_transfers.CheckFirmwareVersion();
 }
 
 }  // namespace solvane

@@ -8,12 +8,10 @@
 //
 // Its geometry is MainWindowLayout.h, its state and rules are MainWindowModel (and AppSession
 // for the steps that need no window), its picture is PaintMainWindow. This view forwards the
-// mouse to the model, carries out the actions the model returns, runs the keyboard transfers
-// off the window thread and acts on device changes as DeviceChangeSchedule says.
+// mouse to the model and carries out the actions the model returns; its transfers run in
+// MainWindowTransfers (as TransferJobs), device changes in DeviceChanges, the tray is TrayIcon.
 
-#include <QFileSystemWatcher>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include <array>
@@ -24,18 +22,22 @@
 #include <string_view>
 
 #include "app/AppSession.h"
-#include "app/BackgroundTransfer.h"
 #include "app/CNoKeyboardDlg.h"
-#include "app/DeviceChangeSchedule.h"
+#include "app/DataFolderWatch.h"
+#include "app/DeviceChanges.h"
+#include "app/KeyboardAccessAdvice.h"
 #include "app/Launcher.h"
+#include "app/MainWindowMessages.h"
 #include "app/MainWindowModel.h"
 #include "app/MainWindowPainter.h"
 #include "app/MainWindowParts.h"
+#include "app/MainWindowTransfers.h"
 #include "app/SecondaryDialogs.h"
+#include "app/TrayIcon.h"
+#include "app/TransferJobs.h"
 #include "common/UserPrompts.h"
 #include "controls/SkinnedAccessible.h"
 #include "controls/SkinnedDialog.h"
-#include "qt/TranslatedPrompts.h"
 
 class QAction;
 class QMenu;
@@ -85,7 +87,7 @@ public:
     void Initialise();
 
     MainWindowModel& model() { return m_model; }
-    bool isBusy() const { return m_busy; }
+    bool isBusy() const { return m_jobs.busy(); }
     CBitSlider* slider(int controlId) const;
     // Runs what a click at (x, y) of the window does.
     void ClickAt(int x, int y);
@@ -108,9 +110,11 @@ public:
     // The profile `name` on the keyboard: loaded as the profile manager's load does, then saved;
     // `done` once the keyboard holds it, or at once with why not. Refused while changes that
     // are not on the keyboard or another transfer would be overwritten.
-    void ActivateProfile(const std::string& name, std::function<void(const Status&)> done);
+    void ActivateProfile(const std::string& name, std::function<void(const Status&)> done) {
+        m_transfers.ActivateProfile(name, std::move(done));
+    }
     // "保存", then `done` with its outcome.
-    void SaveThen(std::function<void(const Status&)> done);
+    void SaveThen(std::function<void(const Status&)> done) { m_transfers.SaveThen(std::move(done)); }
     // Lines the tray's tooltip adds (automatic switching's state); asked at every update.
     void setTrayTipLines(std::function<QString()> lines) { m_trayTipLines = std::move(lines); }
     // Items the tray menu adds before "退出" (automatic switching's dialog); set before Initialise.
@@ -131,6 +135,9 @@ public:
 signals:
     // A transfer or a read-back has ended and its outcome was handled.
     void transferFinished();
+    // A save of the user's own changes (not a profile's activation), an undo or a factory reset
+    // changed what the keyboard holds, so it holds no profile any more.
+    void keyboardChangedByHand();
     // The program ends now (the close button, the tray's "退出"); the event loop is asked to end next.
     void programEnding();
     // The user asked to try the program on the built-in virtual keyboard; the program ends next.
@@ -174,36 +181,19 @@ private:
     void OpenKeyDialog();
     void OpenMacroManager();
     void OpenProfiles();
-    void Save(SaveMode mode = SaveMode::Differences);
-    void FactoryReset();
     void OpenWebPage();
-    void LaunchUpdater();
-    void CheckFirmwareVersion();
-    void ReadBackDone(qint64 lParam);
     void ShowAbout();
 
-    // `doing` names the transfer on the line under the keyboard while it runs (empty: nothing).
-    void StartTransfer(std::function<Status()> work, int expectedPauseMs,
-                       std::function<void(const Status&)> done, std::string_view doing = {});
-    // The help panel's firmware row: the updater when the keyboard's firmware is older (or not
-    // known), else a word that it is current.
-    void CheckFirmwareOnRequest();
-    void TransferEnded(const Status& status);
-    void OnUsbArrived();
-    void ArmArrivalTimer();
-    void OnArrivalSettled();
-    void OnUsbRemoved();
-    void WatchHistoryFolder();
+    // What the window does around every transfer: input off while it runs, then the device
+    // changes that waited for it, and the way out when quitting waited for it.
+    void TransferStarted();
+    void TransferEnding();
+    void TransferFinished();
+    // The keyboard is back after an arrival: the window follows it.
+    void Reconnected();
     void SetUpTray();
-    // The tray's "开机启动": the autostart entry written or removed.
-    void SetAutostart(bool on);
-    Result<std::filesystem::path> AutostartEntry() const;
     void TellIfKeyboardDenied();
     void ShowNoKeyboardWindow();
-    // The commands that install the rule granting access to the keyboard.
-    QString AccessCommand() const;
-    // Launch keys are assigned and the keyboard is there, but the key monitor sees no keys.
-    bool LaunchKeysUnseen() const;
     void TellIfLaunchKeysUnseen();
     // The close button, the window's close and the tray's "退出": with changes that are not on
     // the keyboard, the user is asked first to save them, discard them or go back. False when
@@ -213,27 +203,10 @@ private:
     // Where the window is now, for showing it again there and for the next start.
     void RememberPosition();
     void ReleaseWindowMemory();
-    // Undo: the newest snapshot back to the keyboard, verified, and into keymap.bin.
-    void Undo();
-    // The undo item as the newest snapshot names it, enabled when it can run now.
-    void UpdateUndoAction(QAction& action) const;
-    // A message with an OK button: the window's own texts, shown in the interface's language.
-    void Tell(std::string_view caption, std::string_view text);
-    // The same for a message already in the interface's language; `caption` is the window's.
-    void TellTranslated(std::string_view caption, const QString& message);
-    // A failure in the interface's language: `headline` (what did not happen), then why.
-    void TellFailure(std::string_view caption, std::string_view headline, const Status& failure);
-    // Says that a read of the keyboard was not believed, when `read` failed for that reason.
-    void TellIfAnswerRefused(const Status& read);
-    // The line under the keyboard names a failed transfer by its message's `headline`.
-    void NoteFailure(std::string_view headline);
-    // A save or an undo that failed: `headline`, then what the keyboard holds otherwise, or why.
-    void TellWriteFailure(std::string_view caption, std::string_view headline, const SaveOutcome& outcome);
 
     AppSession& m_session;
     MainWindowServices m_services;
-    // The services' prompts, in the interface's language.
-    TranslatedPrompts m_prompts;
+    MainWindowMessages m_messages;
     MainWindowOptions m_options;
     MainWindowModel m_model;
 
@@ -244,30 +217,18 @@ private:
     int m_reportRateSliderOrigin = 0;
     bool m_settingSliders = false;
 
-    BackgroundTransfer m_transfer;
-    std::function<void(const Status&)> m_transferDone;
-    bool m_busy = false;
-    bool m_keyboardInUse = false;  // the running transfer waits for another program
-    long long m_busyStartPausedMs = 0;
-    int m_busyExpectedPauseMs = 0;
-    QTimer m_busyTimer;
+    TransferJobs m_jobs;
     StatusLine m_statusNote;
 
-    QFileSystemWatcher m_folderWatch;
-    QTimer m_folderSettle;
+    DataFolderWatch m_folderWatch;
 
-    DeviceChangeSchedule m_deviceChanges;
-    QTimer m_arrivalTimer;
-    bool m_toldKeyboardDenied = false;
-    bool m_keyMonitorStarted = false;
-    bool m_toldLaunchKeysUnseen = false;
-    QPointer<QSystemTrayIcon> m_tray;
+    DeviceChanges m_devices;
+    KeyboardAccessAdvice m_access;
+    MainWindowTransfers m_transfers;
+    QPointer<TrayIcon> m_tray;
     QPointer<CNoKeyboardDlg> m_noKeyboard;
-    std::unique_ptr<QMenu> m_trayMenu;
-    bool m_exitAfterSave = false;  // the save was chosen on the way out
     bool m_ending = false;         // the program ends; nothing more is asked
     std::optional<QPoint> m_lastPosition;
-    std::function<void(const Status&)> m_afterSave;  // who asked for the running save
     std::function<QString()> m_trayTipLines;
     std::function<void(QMenu&)> m_trayMenuItems;
     bool m_exitAfterTransfer = false;  // asked to quit while a transfer ran

@@ -62,7 +62,7 @@ Point Middle(const Rect& rect) { return {(rect.left + rect.right) / 2, (rect.top
 
 std::vector<AccessiblePart> CVelmoraDlg::Parts() const {
     std::vector<AccessiblePart> shown;
-    const bool busy = m_busy;
+    const bool busy = m_jobs.busy();
     for (const MainWindowPart& part : MainWindowParts(m_model, m_model.Sliders())) {
         if (part.role == PartRole::Slider) {
             continue;  // a widget of its own, with its own accessible object
@@ -118,7 +118,7 @@ void CVelmoraDlg::PressPart(int id) {
     // Later, not inside the screen reader's call: the part may open a dialog of its own.
     QTimer::singleShot(0, this, [this, id] {
         const auto part = FindPart(MainWindowParts(m_model, m_model.Sliders()), PartId::Decoded(id));
-        if (!part || m_busy) {
+        if (!part || m_jobs.busy()) {
             return;
         }
         MoveFocus(part->id);
@@ -194,7 +194,7 @@ void CVelmoraDlg::MoveFocus(PartId part) {
 }
 
 bool CVelmoraDlg::focusNextPrevChild(bool next) {
-    if (m_busy) {
+    if (m_jobs.busy()) {
         return true;
     }
     const auto parts = MainWindowParts(m_model, m_model.Sliders());
@@ -217,7 +217,7 @@ std::optional<Rect> CVelmoraDlg::FocusFrame() const {
 }
 
 bool CVelmoraDlg::HandleNavigationKey(QKeyEvent* event) {
-    if (m_busy) {
+    if (m_jobs.busy()) {
         return false;
     }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

@@ -15,7 +15,7 @@ Status LoadProfileForActivation(AppSession& session, std::string_view name) {
         return missing;
     }
     const auto path = folder / ProfileFileName(name);
-    auto lock = DataFolderLock::Acquire(session.folders().data, session.dataFolderWaiting());
+    auto lock = DataFolderLock::Acquire(session.folders().data, session.edits().waiting());
     if (!lock) {
         return lock.status();
     }

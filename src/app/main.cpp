@@ -331,12 +331,13 @@ int main(int argc, char** argv) {
     QObject::connect(&switcher, &AutoSwitcher::activeProfileChanged, &notifications, [&] {
         // The rules say whether to notify; read now, as solvane-cli may have changed them.
         const auto rules = LoadAutoSwitchRules(dataFolder.value());
-        if (rules && rules->notify) {
+        if (rules && rules->notify && !switcher.ActiveProfile().empty()) {
             notifications.Show(QString::fromStdString(switcher.ActiveProfile()));
         }
     });
     QObject::connect(&switcher, &AutoSwitcher::statusChanged, &window, &CVelmoraDlg::UpdateTrayTip);
     QObject::connect(&window, &CVelmoraDlg::transferFinished, &switcher, &AutoSwitcher::Reconsider);
+    QObject::connect(&window, &CVelmoraDlg::keyboardChangedByHand, &switcher, &AutoSwitcher::KeyboardChangedByHand);
     window.setTrayTipLines([&switcher] { return switcher.StatusText(); });
     dialogs.setInFront([&switcher] { return switcher.Observed(); });
     window.setTrayMenuItems([&window, &dialogs](QMenu& menu) {

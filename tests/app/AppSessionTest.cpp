@@ -182,7 +182,7 @@ TEST_F(AppSessionTest, AFactoryResetTheKeyboardDidNotAnswerToTheEndChangesNothin
     DeviceImage readBack = session->configuration().image;
     EXPECT_EQ(session->RunFactoryReset(readBack).code(), ErrorCode::Disconnected);
     EXPECT_EQ(readBack, session->configuration().image);
-    EXPECT_EQ(session->Snapshots().value().size(), 0u);  // the keyboard was never read
+    EXPECT_EQ(session->record().Snapshots().value().size(), 0u);  // the keyboard was never read
 }
 
 TEST_F(AppSessionTest, ArrivalReconnectsOnlyWhenTheKeyboardWasAway) {
@@ -213,10 +213,10 @@ TEST_F(AppSessionTest, AVerifiedSaveKeepsWhatTheKeyboardHeldAndLeavesNothingPend
     ASSERT_TRUE(Save(*session).ok());
     EXPECT_EQ(keyboard.flash().keyResponse, 9);
     EXPECT_FALSE(session->HasPendingChanges());
-    const auto snapshots = session->Snapshots().value();
+    const auto snapshots = session->record().Snapshots().value();
     ASSERT_EQ(snapshots.size(), 1u);
     EXPECT_EQ(snapshots[0].reason, SnapshotReason::Write);
-    EXPECT_EQ(session->LoadSnapshot(snapshots[0]).value()->image.keyResponse(), before);
+    EXPECT_EQ(session->record().LoadSnapshot(snapshots[0]).value()->image.keyResponse(), before);
 }
 
 // Other programs send keymap.bin: after a save it holds what the keyboard holds, the lighting and
@@ -251,12 +251,12 @@ TEST_F(AppSessionTest, AnotherProgramsSaveCountsAsWhatTheKeyboardHolds) {
     KeyboardHistory history(data.path());
     ASSERT_TRUE(SaveToKeyboard(cli, history, image, *records, SnapshotReason::Write).ok());
 
-    ASSERT_TRUE(session->TakeOverChanges());
+    ASSERT_TRUE(session->edits().TakeOverChanges());
     EXPECT_EQ(session->configuration().image.lighting().brightness, 10);
     EXPECT_TRUE(session->HasPendingChanges());  // as long as only this window's memory counts
-    EXPECT_TRUE(session->FollowConfirmedRecord());
+    EXPECT_TRUE(session->record().Follow());
     EXPECT_FALSE(session->HasPendingChanges());
-    EXPECT_FALSE(session->FollowConfirmedRecord());  // nothing new
+    EXPECT_FALSE(session->record().Follow());  // nothing new
 }
 
 TEST_F(AppSessionTest, ASaveTheKeyboardDidNotTakeKeepsTheConfigurationAndShowsWhatIsNotOnIt) {
@@ -288,8 +288,8 @@ TEST_F(AppSessionTest, UndoPutsTheNewestSnapshotBackOnTheKeyboardAndIntoKeymap) 
     ASSERT_TRUE(Save(*session).ok());
     ASSERT_NE(keyboard.flash(), flashBefore);
 
-    auto snapshots = session->Snapshots().value();
-    auto restore = session->LoadSnapshot(snapshots.front());
+    auto snapshots = session->record().Snapshots().value();
+    auto restore = session->record().LoadSnapshot(snapshots.front());
     ASSERT_TRUE(restore);
     const SaveOutcome outcome = session->RunRestore(*restore.value());
     ASSERT_TRUE(outcome.ok()) << outcome.status.message();
@@ -304,10 +304,10 @@ TEST_F(AppSessionTest, UndoPutsTheNewestSnapshotBackOnTheKeyboardAndIntoKeymap) 
     EXPECT_EQ(saved, c.image);
     EXPECT_EQ(records[5].kind, recordsBefore[5].kind);
     // What the undo replaced is a snapshot of its own, so the undo can be undone.
-    snapshots = session->Snapshots().value();
+    snapshots = session->record().Snapshots().value();
     ASSERT_EQ(snapshots.size(), 2u);
     EXPECT_EQ(snapshots[0].reason, SnapshotReason::Restore);
-    EXPECT_EQ(session->LoadSnapshot(snapshots[0]).value()->records[5].kind, KIND_FUNCTION);
+    EXPECT_EQ(session->record().LoadSnapshot(snapshots[0]).value()->records[5].kind, KIND_FUNCTION);
 }
 
 TEST_F(AppSessionTest, SaveSendsTheImageWithTheLockApplied) {

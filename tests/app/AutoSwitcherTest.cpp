@@ -101,6 +101,36 @@ TEST_F(AutoSwitcherTest, TheDialogLearnsTheLastApplicationInFrontOtherThanThisPr
     EXPECT_EQ(now.application, std::vector<std::string>{"org.example.Editor"});
 }
 
+// Saved by hand, the keyboard holds the user's settings, no profile: nothing is named active, and
+// nothing is written over them until another application comes to the front.
+TEST_F(AutoSwitcherTest, ASaveByHandLeavesNoProfileActive) {
+    switcher.ApplicationInFront({{"barsgame"}});
+    ASSERT_TRUE(RunEventsUntil([&] { return !activated.empty(); }));
+    std::exchange(pending, nullptr)(Status::Ok());
+    ASSERT_EQ(switcher.ActiveProfile(), "Game");
+    int changes = 0;
+    int statusChanges = 0;
+    QObject::connect(&switcher, &AutoSwitcher::activeProfileChanged, [&] { ++changes; });
+    QObject::connect(&switcher, &AutoSwitcher::statusChanged, [&] { ++statusChanges; });
+
+    switcher.KeyboardChangedByHand();
+    EXPECT_EQ(switcher.ActiveProfile(), "");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(statusChanges, 1);
+    EXPECT_EQ(switcher.StatusText(), QString());
+    EXPECT_FALSE(switcher.HasPendingSwitch());
+    EXPECT_EQ(activated, std::vector<std::string>{"Game"});
+
+    // The game coming to the front again puts its profile back.
+    switcher.ApplicationInFront({{"xterm"}});
+    switcher.ApplicationInFront({{"barsgame"}});
+    ASSERT_TRUE(RunEventsUntil([&] { return activated.size() == 2; }));
+    std::exchange(pending, nullptr)(Status::Ok());
+    EXPECT_EQ(activated, (std::vector<std::string>{"Game", "Game"}));
+    EXPECT_EQ(switcher.ActiveProfile(), "Game");
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(AutoSwitcherTest, UnsavedChangesHoldTheSwitchAndTheTraySaysWhy) {
     unsaved = true;
     switcher.ApplicationInFront({{"barsgame"}});

@@ -552,10 +552,12 @@ TEST_F(MainWindowTest, AConfirmedFactoryResetRestoresKeyboardAndRecordsButNotThe
     const auto macrosBefore = ReadFileBounded(data / "MacroDefine.bin", 200000).value();
     prompts.answerOk = true;
     QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    QSignalSpy byHand(window.get(), &CVelmoraDlg::keyboardChangedByHand);
     window->ClickAt(820, 620);  // 恢复
     WaitForTransfer(finished);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(window->statusNote().text, "键盘已恢复出厂设置。");
+    EXPECT_EQ(byHand.size(), 1);  // no profile is on a reset keyboard
     EXPECT_EQ(keyboard.flash().ledBrightness, 50);
     EXPECT_EQ(keyboard.flash().keyMap[4 * 5 + 2], FactoryKeyMap[4 * 5 + 2]);
     EXPECT_EQ(session->configuration().records[0].kind, KIND_SINGLE_KEY);
@@ -704,8 +706,10 @@ TEST_F(MainWindowTest, UndoPutsTheSettingsBeforeTheLastSaveBack) {
     EXPECT_EQ(undo->text(), "撤销保存");
     prompts.answerOk = true;
     finished.clear();
+    QSignalSpy byHand(window.get(), &CVelmoraDlg::keyboardChangedByHand);
     undo->trigger();
     WaitForTransfer(finished);
+    EXPECT_EQ(byHand.size(), 1);  // what the undo put back is no profile that was activated
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].starts_with("撤销: 确认将键盘恢复至 ")) << asked[0];
     EXPECT_TRUE(asked[0].ends_with(" 保存前的设置吗？")) << asked[0];
@@ -1129,18 +1133,83 @@ TEST_F(MainWindowTest, SaveSendsNoImageThatWouldLeaveTheKeyboardUnusable) {
     EXPECT_EQ(keyboard.flash(), before);
 }
 
+// Where the save's record of the keyboard cannot be kept, the save says so before it writes anything.
+TEST_F(MainWindowTest, ASaveWhoseRecordCannotBeKeptLeavesTheKeyboardAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& history)> spoil;
+        std::string said;  // how the message names what is wrong
+    };
+    const std::vector<Case> cases{
+        {"history/ a plain file",
+         [](const std::filesystem::path& history) {
+             std::filesystem::remove_all(history);
+             ASSERT_TRUE(WriteFileAtomically(history, std::vector<std::uint8_t>{'x'}));
+         },
+         "无法创建文件夹 " + (data / "history").string()},
+        {"history/keyboard.bin a folder",
+         [](const std::filesystem::path& history) {
+             std::filesystem::remove(history / "keyboard.bin");
+             std::filesystem::create_directory(history / "keyboard.bin");
+         },
+         "无法替换 " + (data / "history" / "keyboard.bin").string()},
+    };
+    UseVer("Ver: 1.1    ");
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data / "history");
+        std::filesystem::create_directory(data / "history");
+        ASSERT_TRUE(WriteFileAtomically(data / "history" / "keyboard.bin", std::vector<std::uint8_t>{}));
+        c.spoil(data / "history");
+        prompts.asked.clear();
+        session->configuration().image.setKeyResponse(session->configuration().image.keyResponse() == 6 ? 7 : 6);
+        const auto before = keyboard.flash();
+        window->ClickAt(950, 620);  // 保存
+        EXPECT_FALSE(window->isBusy());
+        EXPECT_EQ(keyboard.flash(), before);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].starts_with("保存: 设置未能写入键盘。\n" + c.said)) << asked[0];
+    }
+}
+
+// Undo too says before it writes anything that it could not record what the keyboard then holds.
+TEST_F(MainWindowTest, AnUndoWhoseRecordCannotBeKeptLeavesTheKeyboardAlone) {
+    UseVer("Ver: 1.1    ");
+    Start(true);
+    auto* tray = window->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    session->configuration().image.setKeyResponse(session->configuration().image.keyResponse() == 6 ? 7 : 6);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    std::filesystem::remove(data / "history" / "keyboard.bin");
+    std::filesystem::create_directory(data / "history" / "keyboard.bin");
+
+    const auto before = keyboard.flash();
+    prompts.answerOk = true;
+    emit tray->contextMenu()->aboutToShow();
+    tray->contextMenu()->actions().at(2)->trigger();  // the undo item
+    EXPECT_FALSE(window->isBusy());
+    EXPECT_EQ(keyboard.flash(), before);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].starts_with("撤销: 未能将键盘恢复至之前的设置。\n无法替换 " +
+                                     (data / "history" / "keyboard.bin").string()))
+        << asked[0];
+}
+
 // A save of what the keyboard already holds writes nothing, and the window says so on its line.
 TEST_F(MainWindowTest, ASaveOfNothingNewSaysSoAndWritesNothing) {
     UseVer("Ver: 1.1    ");
     Start();
     QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
-    const auto snapshots = session->Snapshots().value().size();
+    const auto snapshots = session->record().Snapshots().value().size();
     window->ClickAt(950, 620);  // 保存
     WaitForTransfer(finished);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(window->statusNote().text, "键盘已是这些设置，无需写入。");
     EXPECT_FALSE(window->statusNote().failed);
-    EXPECT_EQ(session->Snapshots().value().size(), snapshots);
+    EXPECT_EQ(session->record().Snapshots().value().size(), snapshots);
 }
 
 // A failure's message box runs an event loop of its own: a click on "保存" meanwhile starts
@@ -1238,12 +1307,25 @@ TEST_F(MainWindowTest, ActivatingAProfilePutsItOnTheKeyboardUnlessThatWouldOverw
         EXPECT_TRUE(answer) << name << ": no answer";
         return answer.value_or(Status::Ok());
     };
+    QSignalSpy byHand(window.get(), &CVelmoraDlg::keyboardChangedByHand);
     EXPECT_EQ(activate("Nope").code(), ErrorCode::NotFound);
     EXPECT_EQ(activate("../keymap").code(), ErrorCode::NotFound);
     const Status activated = activate("Game");
     EXPECT_TRUE(activated) << activated.message();
     EXPECT_EQ(keyboard.flash().ledBrightness, 21);
     EXPECT_FALSE(session->HasPendingChanges());
+    EXPECT_TRUE(byHand.isEmpty());
+
+    // A save by hand of nothing new leaves the profile there; one of the user's own changes does not.
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    EXPECT_TRUE(byHand.isEmpty());
+    session->configuration().image.setKeyResponse(session->configuration().image.keyResponse() == 6 ? 7 : 6);
+    finished.clear();
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    EXPECT_EQ(byHand.size(), 1);
 
     // Changes that are not on the keyboard are never overwritten.
     ClickEscAndAssignA();

@@ -250,7 +250,7 @@ protected:
     }
     // What the key assignment dialog hands over for "the key sends `key`".
     void DraftSingleKey(std::uint8_t key) {
-        AssignmentDraft& draft = session->draft();
+        AssignmentDraft& draft = session->edits().draft();
         draft.kind = KIND_SINGLE_KEY;
         draft.CapturedKeys.fill(0);
         draft.CapturedKeys[0] = key;
@@ -287,9 +287,9 @@ TEST_F(WindowAndCliTest, TheWindowTakesOverWhatTheCliChangedInsteadOfUndoingIt) 
     const auto cliBlock = cliSaved->image.macroBlock(0);
     const std::vector<std::uint8_t> cliMacroBlock(cliBlock.begin(), cliBlock.end());
 
-    ASSERT_TRUE(session->PrepareKeyAssignment(kEsc));
+    ASSERT_TRUE(session->edits().PrepareKeyAssignment(kEsc));
     DraftSingleKey(0x41);
-    ASSERT_TRUE(session->CompleteKeyAssignment());
+    ASSERT_TRUE(session->edits().CompleteKeyAssignment());
 
     const auto saved = SavedKeymap();
     EXPECT_EQ(EntryOf(saved->image, kF1), cliEntry);
@@ -307,14 +307,14 @@ TEST_F(WindowAndCliTest, TheWindowTakesOverWhatTheCliChangedInsteadOfUndoingIt) 
 // solvane-cli is between reading and saving when the window saves: the window waits for it,
 // then takes its change over.
 TEST_F(WindowAndCliTest, TheWindowWaitsForACliChangeInProgress) {
-    ASSERT_TRUE(session->PrepareKeyAssignment(kEsc));
+    ASSERT_TRUE(session->edits().PrepareKeyAssignment(kEsc));
     DraftSingleKey(0x41);
     SecondWriter window;
-    session->setDataFolderWaiting({window.WaitingHook(), std::chrono::seconds(60)});
+    session->edits().setWaiting({window.WaitingHook(), std::chrono::seconds(60)});
     Status windowSaved;
     CliEnvironment environment = testing::TestCliEnvironment();
     environment.beforeSave = [&] {
-        window.StartAndAwait([&] { windowSaved = session->CompleteKeyAssignment(); });
+        window.StartAndAwait([&] { windowSaved = session->edits().CompleteKeyAssignment(); });
     };
     const auto cli = testing::RunCliWith(environment, testing::InFolder(data.path(), {"assign", "F1", "key", "B"}));
     window.Join();
@@ -341,20 +341,20 @@ TEST_F(WindowAndCliTest, MacrosChangedWhileTheManagerWasOpenAreReplacedOnlyOnReq
         EXPECT_TRUE(LoadMacroFile(data / "MacroDefine.bin", *store));
         return MacroNames(*store);
     };
-    ASSERT_TRUE(session->TakeOverChanges());  // as the manager opens
+    ASSERT_TRUE(session->edits().TakeOverChanges());  // as the manager opens
     managerOk(u"Mine");
     ASSERT_EQ(Cli({"macro", "add", "Two", "+B", "-B"}).status, 0);
-    auto outcome = session->CompleteMacroEditing(false);
+    auto outcome = session->edits().CompleteMacroEditing(false);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome.value(), MacroSaveOutcome::ChangedMeanwhile);
     EXPECT_EQ(fileMacros(), std::vector<std::u16string>{u"Two"});
-    ASSERT_TRUE(session->DiscardMacroEdits());
+    ASSERT_TRUE(session->edits().DiscardMacroEdits());
     EXPECT_EQ(MacroNames(session->macros()), std::vector<std::u16string>{u"Two"});
 
     managerOk(u"Mine");
     ASSERT_EQ(Cli({"macro", "add", "Three", "+C", "-C"}).status, 0);
-    EXPECT_EQ(session->CompleteMacroEditing(false).value(), MacroSaveOutcome::ChangedMeanwhile);
-    outcome = session->CompleteMacroEditing(true);
+    EXPECT_EQ(session->edits().CompleteMacroEditing(false).value(), MacroSaveOutcome::ChangedMeanwhile);
+    outcome = session->edits().CompleteMacroEditing(true);
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome.value(), MacroSaveOutcome::Saved);
     EXPECT_EQ(fileMacros(), std::vector<std::u16string>{u"Mine"});
