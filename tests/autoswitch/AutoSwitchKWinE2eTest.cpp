@@ -58,38 +58,42 @@ TEST(AutoSwitchKWinE2eTest, TheKeyboardHoldsTheProfileOfTheWindowKWinActivates) 
     WaylandClients clients(desktop, socket, windowRuntime.path());
     clients.Open(QStringLiteral("gamea"));
     clients.Open(QStringLiteral("worka"));
-    // KWin brings a window to the front through a script of its own: the window of that app id
-    // now, or as soon as it opens. Each request replaces the one before.
+    // KWin brings a window to the front through a script of its own. KWin also brings each new
+    // window to the front as it opens, and passes over one not yet shown, so the request is
+    // made again, a script replacing the one before, until the client has the focus.
     int requests = 0;
-    const auto activate = [&](const QString& appId) {
+    const auto scripting = [&](const QString& method, const QStringList& arguments) {
+        return desktop.Run(QStringLiteral("gdbus"),
+                           QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                                       QStringLiteral("org.kde.KWin"), QStringLiteral("--object-path"),
+                                       QStringLiteral("/Scripting"), QStringLiteral("--method"),
+                                       QStringLiteral("org.kde.kwin.Scripting.") + method} +
+                               arguments);
+    };
+    const auto request = [&](const QString& appId) {
+        if (requests > 0) {
+            scripting(QStringLiteral("unloadScript"), {QStringLiteral("solvane-tests-focus-%1").arg(requests)});
+        }
         const QString plugin = QStringLiteral("solvane-tests-focus-%1").arg(++requests);
         const QString path = compositor.filePath(plugin + QStringLiteral(".js"));
         QFile script(path);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("function activate(window) {\n"
-                                    "    if (window && String(window.resourceClass) === \"%1\") {\n"
+        if (!script.open(QIODevice::WriteOnly)) {
+            return false;
+        }
+        script.write(QStringLiteral("workspace.clientList().forEach(function (window) {\n"
+                                    "    if (String(window.resourceClass) === \"%1\") {\n"
                                     "        workspace.activeClient = window;\n"
                                     "    }\n"
-                                    "}\n"
-                                    "workspace.clientList().forEach(activate);\n"
-                                    "workspace.clientAdded.connect(activate);\n")
+                                    "});\n")
                          .arg(appId)
                          .toUtf8());
         script.close();
-        const auto scripting = [&](const QString& method, const QStringList& arguments) {
-            return desktop.Run(QStringLiteral("gdbus"),
-                               QStringList{QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-                                           QStringLiteral("org.kde.KWin"), QStringLiteral("--object-path"),
-                                           QStringLiteral("/Scripting"), QStringLiteral("--method"),
-                                           QStringLiteral("org.kde.kwin.Scripting.") + method} +
-                                   arguments);
-        };
-        if (requests > 1) {
-            scripting(QStringLiteral("unloadScript"), {QStringLiteral("solvane-tests-focus-%1").arg(requests - 1)});
-        }
-        ASSERT_EQ(scripting(QStringLiteral("loadScript"), {path, plugin}), 0);
-        ASSERT_EQ(scripting(QStringLiteral("start"), {}), 0);
-        ASSERT_TRUE(clients.WaitUntilActive(appId)) << appId.toStdString() << " did not come to the front";
+        return scripting(QStringLiteral("loadScript"), {path, plugin}) == 0 &&
+               scripting(QStringLiteral("start"), {}) == 0;
+    };
+    const auto activate = [&](const QString& appId) {
+        ASSERT_TRUE(WaitUntil([&] { return request(appId) && clients.WaitUntilActive(appId, 3000); }))
+            << appId.toStdString() << " did not come to the front";
     };
     activate(QStringLiteral("worka"));
 
@@ -99,6 +103,8 @@ TEST(AutoSwitchKWinE2eTest, TheKeyboardHoldsTheProfileOfTheWindowKWinActivates) 
     desktop.StartWindow();
     ASSERT_TRUE(WaitUntil([&] { return desktop.Cli({QStringLiteral("auto")}).contains(QStringLiteral("source: kwin")); }))
         << desktop.Cli({QStringLiteral("auto")}).toStdString() << desktop.window->readAll().toStdString();
+    // KWin brings the window to the front as it opens; a switch asked before would be passed over.
+    ASSERT_TRUE(clients.WaitUntilInactive(QStringLiteral("worka"))) << "the window did not open on KWin";
 
     for (int round = 0; round < 2; ++round) {
         activate(QStringLiteral("gamea"));

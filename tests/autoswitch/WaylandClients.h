@@ -32,6 +32,13 @@ public:
 
     // Whether the client of `appId` says it has the focus (its last report) within `timeoutMs`.
     bool WaitUntilActive(const QString& appId, int timeoutMs = 60000) {
+        return WaitUntilReports(appId, QStringLiteral("active"), timeoutMs);
+    }
+    // Whether it says it lost the focus.
+    bool WaitUntilInactive(const QString& appId) { return WaitUntilReports(appId, QStringLiteral("inactive"), 60000); }
+
+private:
+    bool WaitUntilReports(const QString& appId, const QString& report, int timeoutMs) {
         QProcess* client = m_clients.value(appId);
         return client != nullptr && WaitUntil([&] {
                    client->waitForReadyRead(100);
@@ -42,11 +49,10 @@ public:
                            m_focus[appId] = line;
                        }
                    }
-                   return m_focus.value(appId) == QStringLiteral("active");
+                   return m_focus.value(appId) == report;
                }, timeoutMs);
     }
 
-private:
     AutoSwitchDesktop& m_desktop;
     QMap<QString, QProcess*> m_clients;
     QMap<QString, QString> m_focus;
