@@ -4,11 +4,11 @@
 // the default's.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <iostream>
 
 #include "autoswitch/AutoSwitchDesktop.h"
 #include "autoswitch/WaylandClients.h"
@@ -128,6 +128,9 @@ TEST(AutoSwitchGnomeE2eTest, TheKeyboardHoldsTheProfileOfTheWindowGnomeShellFocu
         desktop.ExpectOnKeyboard(QStringLiteral("Game"), QStringLiteral("breathing"));
     }
     desktop.Cli({QStringLiteral("status")});  // the keyboard holds what keymap.bin holds
+    if (HasFailure()) {  // what the compositor said, to tell a slow run from a broken one
+        std::cerr << "GNOME Shell said: " << testing::FileText(shell.filePath(QStringLiteral("gnome-shell.log"))) << "\n";
+    }
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // profile, then the default's.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <iostream>
 
 #include "autoswitch/AutoSwitchDesktop.h"
 #include "autoswitch/WaylandClients.h"
@@ -101,9 +102,19 @@ TEST(AutoSwitchKWinE2eTest, TheKeyboardHoldsTheProfileOfTheWindowKWinActivates) 
     desktop.environment = clients.environment;
     desktop.environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
     desktop.StartWindow();
-    ASSERT_TRUE(WaitUntil([&] { return desktop.Cli({QStringLiteral("auto")}).contains(QStringLiteral("source: kwin")); }))
-        << desktop.Cli({QStringLiteral("auto")}).toStdString() << desktop.window->readAll().toStdString();
-    // KWin brings the window to the front as it opens; a switch asked before would be passed over.
+    // The window says "kwin" once KWin has started its script.
+    QString source;
+    ASSERT_TRUE(WaitUntil([&] {
+        desktop.Run(QStringLiteral("gdbus"),
+                    {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                     QStringLiteral("io.solvane.Solvane"), QStringLiteral("--object-path"), QStringLiteral("/io/solvane/Solvane"),
+                     QStringLiteral("--method"), QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                     QStringLiteral("io.solvane.Solvane1"), QStringLiteral("Source")},
+                    &source);
+        return source.trimmed() == QStringLiteral("(<'kwin'>,)");
+    })) << source.toStdString() << desktop.window->readAll().toStdString();
+    // KWin brings every new Wayland window to the front as it opens, the window too; a switch
+    // asked before that would be passed over.
     ASSERT_TRUE(clients.WaitUntilInactive(QStringLiteral("worka"))) << "the window did not open on KWin";
 
     for (int round = 0; round < 2; ++round) {
@@ -112,7 +123,11 @@ TEST(AutoSwitchKWinE2eTest, TheKeyboardHoldsTheProfileOfTheWindowKWinActivates) 
         activate(QStringLiteral("worka"));
         desktop.ExpectOnKeyboard(QStringLiteral("Desk"), QStringLiteral("wave"));
     }
+    EXPECT_NE(desktop.Cli({QStringLiteral("auto")}).indexOf(QStringLiteral("source: kwin")), -1);
     desktop.Cli({QStringLiteral("status")});  // the keyboard holds what keymap.bin holds
+    if (HasFailure()) {  // what the compositor said, to tell a slow run from a broken one
+        std::cerr << "KWin said: " << testing::FileText(compositor.filePath(QStringLiteral("kwin.log"))) << "\n";
+    }
 }
 
 }  // namespace
