@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -19,6 +20,12 @@ namespace solvane::testing {
 // Waits (without an event loop) until `condition` holds; whether it does.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 60000) {
     return DesktopSession::WaitFor(condition, timeoutMs);
+}
+
+// A log a test prints when the program that wrote it failed.
+inline std::string FileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(no ") + path.toStdString() + ")";
 }
 
 inline bool ToolsInstalled(std::initializer_list<const char*> tools) {
@@ -82,10 +89,19 @@ public:
         return process.exitCode();
     }
     QProcess& Start(const QString& program, const QStringList& arguments) {
+        return Start(program, arguments, environment);
+    }
+    // A program of `in`'s environment; what it says goes to the file `log` when one is given (a
+    // talkative compositor would fill a pipe nobody reads and stall).
+    QProcess& Start(const QString& program, const QStringList& arguments, const QProcessEnvironment& in,
+                    const QString& log = {}) {
         programs.push_back(std::make_unique<QProcess>());
         QProcess& process = *programs.back();
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(in);
         process.setProcessChannelMode(QProcess::MergedChannels);
+        if (!log.isEmpty()) {
+            process.setStandardOutputFile(log);
+        }
         process.start(program, arguments);
         EXPECT_TRUE(process.waitForStarted()) << program.toStdString();
         return process;

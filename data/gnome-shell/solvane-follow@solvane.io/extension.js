@@ -6,12 +6,19 @@ const { Gio, GLib } = imports.gi;
 class SolvaneFollow {
     enable() {
         this._handler = global.display.connect('notify::focus-window', () => this._tell());
+        // Solvane started (or restarted) while an application is in front learns it at once.
+        this._watch = Gio.bus_watch_name(Gio.BusType.SESSION, 'io.solvane.Solvane', Gio.BusNameWatcherFlags.NONE,
+            () => this._tell(), null);
     }
 
     disable() {
         if (this._handler) {
             global.display.disconnect(this._handler);
             this._handler = null;
+        }
+        if (this._watch) {
+            Gio.bus_unwatch_name(this._watch);
+            this._watch = null;
         }
     }
 

@@ -21,3 +21,5 @@ if (workspace.windowActivated) {
 } else {
     workspace.clientActivated.connect(tellSolvane);
 }
+// Solvane loads this script as it starts: the application in front then counts at once.
+tellSolvane(workspace.activeWindow || workspace.activeClient);
