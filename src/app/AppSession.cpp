@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/FirmwareCheck.h"
+#include "link/FirmwareCheck.h"
 #include "common/AtomicFile.h"
 #include "keys/ApplyAssignment.h"
 #include "keys/ConfigurationUpdates.h"

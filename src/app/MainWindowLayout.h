@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/KeyRectangles.h"
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 #include "common/Geometry.h"
 #include "common/SourceText.h"
 #include "controls/ColorRef.h"

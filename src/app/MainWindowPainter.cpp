@@ -3,7 +3,7 @@
 #include <QtGui/QFontMetrics>
 
 #include "app/MainWindowText.h"
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 #include "controls/LabelStyle.h"
 #include "controls/ResourceBitmaps.h"
 #include "keys/KeySlotTable.h"

@@ -7,7 +7,7 @@
 
 #include "app/KeyRectangles.h"
 #include "app/MainWindowLayout.h"
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 #include "keys/KeyDescription.h"
 #include "keys/KeySlotTable.h"
 

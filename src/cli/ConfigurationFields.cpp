@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 #include "cli/ConfigurationReading.h"
 #include "cli/KeyText.h"
 #include "common/Utf16.h"

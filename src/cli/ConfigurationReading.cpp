@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 #include "cli/JsonFieldReader.h"
 #include "cli/KeyText.h"
 #include "common/Utf16.h"

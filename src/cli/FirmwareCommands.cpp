@@ -4,7 +4,7 @@
 #include <ostream>
 #include <system_error>
 
-#include "app/FirmwareCheck.h"
+#include "link/FirmwareCheck.h"
 #include "cli/CliContext.h"
 #include "cli/JsonText.h"
 #include "cli/TerminalText.h"

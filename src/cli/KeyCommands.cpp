@@ -15,7 +15,7 @@
 #include "common/Utf16.h"
 #include "keys/ApplyAssignment.h"
 #include "keys/FunctionCodeTable.h"
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
 #include "macros/MacroFile.h"
 

@@ -9,7 +9,7 @@
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyCapNames.h"
 #include "keys/KeyDescription.h"
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
 
 namespace solvane {

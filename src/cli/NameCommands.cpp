@@ -4,7 +4,7 @@
 #include <ostream>
 #include <set>
 
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 #include "cli/CliContext.h"
 #include "cli/KeyText.h"
 #include "common/Utf16.h"

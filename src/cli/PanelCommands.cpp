@@ -7,7 +7,7 @@
 #include <optional>
 #include <ostream>
 
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 #include "cli/CliContext.h"
 #include "cli/JsonText.h"
 #include "cli/PanelText.h"

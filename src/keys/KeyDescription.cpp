@@ -6,7 +6,7 @@
 #include "common/SourceText.h"
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
 
 namespace solvane {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
 #include "link/DeviceImage.h"
 #include "link/KeyMapWire.h"

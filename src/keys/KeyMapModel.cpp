@@ -5,7 +5,7 @@
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyMapEntry.h"
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
 #include "macros/MacroBlock.h"
 #include "macros/MacroNames.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/FirmwareCheck.h"
+#include "link/FirmwareCheck.h"
 #include "common/AtomicFile.h"
 #include "support/TempFolder.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/MainWindowParts.h"
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 #include "keys/KeySlotTable.h"
 
 namespace solvane {

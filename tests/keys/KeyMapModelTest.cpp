@@ -8,7 +8,7 @@
 #include "keys/KeyMapModel.h"
 #include "keys/KeymapFile.h"
 #include "keys/FunctionCodeTable.h"
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "support/TempFolder.h"
 #include "KeyMapFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyMapEntry.h"
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
 
 namespace solvane {

@@ -4,7 +4,7 @@
 
 #include "Painting.h"
 #include "SkinFiles.h"
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 #include "controls/ResourceBitmaps.h"
 #include "controls/SkinPalette.h"
 #include "controls/TrackbarMath.h"
