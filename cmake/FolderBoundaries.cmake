@@ -52,7 +52,6 @@ function(_solvane_linked target out)
 endfunction()
 
 function(solvane_check_folder_boundaries)
-  set(check ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
   foreach(pair IN LISTS SOLVANE_FOLDER_OF)
     string(REPLACE "=" ";" pair ${pair})
     list(GET pair 0 target)
@@ -94,22 +93,60 @@ function(solvane_check_folder_boundaries)
     endforeach()
     list(REMOVE_DUPLICATES files)
 
-    set(rules ${CMAKE_BINARY_DIR}/boundaries/${target}.cmake)
-    set(stamp ${CMAKE_BINARY_DIR}/boundaries/${target}.checked)
-    file(CONFIGURE OUTPUT ${rules} CONTENT
-"set(TARGET [[${target}]])
+    _solvane_check_includes(${target} "${allowed}" ${qt} "${files}" ${target})
+
+    # What the folder's libraries reach together, for its headers no source stands beside.
+    list(APPEND "folderAllowed_${folder}" ${allowed})
+    list(APPEND "folderFiles_${folder}" ${files})
+    list(APPEND "folderTargets_${folder}" ${target})
+    if(qt)
+      set("folderQt_${folder}" ON)
+    endif()
+  endforeach()
+
+  # Without the Qt libraries the headers of their classes belong to no library here.
+  if(NOT SOLVANE_BUILD_GUI)
+    return()
+  endif()
+  foreach(folder IN LISTS SOLVANE_FOLDERS)
+    if(NOT folderTargets_${folder})
+      continue()
+    endif()
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+    list(REMOVE_ITEM headers ${folderFiles_${folder}})
+    if(NOT headers)
+      continue()
+    endif()
+    set(allowed ${folderAllowed_${folder}})
+    list(REMOVE_DUPLICATES allowed)
+    if(NOT DEFINED folderQt_${folder})
+      set(folderQt_${folder} OFF)
+    endif()
+    _solvane_check_includes(solvane_${folder}_headers "${allowed}" ${folderQt_${folder}} "${headers}"
+                            ${folderTargets_${folder}})
+  endforeach()
+endfunction()
+
+# Checks `files` at build time, before any of `users` is built.
+function(_solvane_check_includes name allowed qt files)
+  set(check ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake)
+  set(rules ${CMAKE_BINARY_DIR}/boundaries/${name}.cmake)
+  set(stamp ${CMAKE_BINARY_DIR}/boundaries/${name}.checked)
+  file(CONFIGURE OUTPUT ${rules} CONTENT
+"set(TARGET [[${name}]])
 set(FOLDERS [[${SOLVANE_FOLDERS}]])
 set(ALLOWED [[${allowed}]])
 set(QT_ALLOWED ${qt})
 set(FILES [[${files}]])
 set(STAMP [[${stamp}]])
 ")
-    add_custom_command(OUTPUT ${stamp}
-      COMMAND ${CMAKE_COMMAND} -DRULES=${rules} -P ${check}
-      DEPENDS ${files} ${rules} ${check}
-      COMMENT "Checking the includes of ${target} against the folders it links"
-      VERBATIM)
-    add_custom_target(${target}_boundaries DEPENDS ${stamp})
-    add_dependencies(${target} ${target}_boundaries)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DRULES=${rules} -P ${check}
+    DEPENDS ${files} ${rules} ${check}
+    COMMENT "Checking the includes of ${name} against the folders it links"
+    VERBATIM)
+  add_custom_target(${name}_boundaries DEPENDS ${stamp})
+  foreach(user IN LISTS ARGN)
+    add_dependencies(${user} ${name}_boundaries)
   endforeach()
 endfunction()
