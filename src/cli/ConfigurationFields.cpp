@@ -4,12 +4,12 @@
 #include <array>
 #include <string>
 
-#include "link/PanelValues.h"
 #include "cli/ConfigurationReading.h"
 #include "cli/KeyText.h"
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyMapEntry.h"
+#include "link/PanelValues.h"
 #include "macros/MacroEvents.h"
 
 namespace solvane {

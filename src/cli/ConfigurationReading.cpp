@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "link/PanelValues.h"
 #include "cli/JsonFieldReader.h"
 #include "cli/KeyText.h"
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
+#include "link/PanelValues.h"
 #include "macros/MacroEvents.h"
 
 namespace solvane {

@@ -15,8 +15,8 @@
 #include "common/Utf16.h"
 #include "keys/ApplyAssignment.h"
 #include "keys/FunctionCodeTable.h"
-#include "link/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
+#include "link/KeyNameTable.h"
 #include "macros/MacroFile.h"
 
 namespace solvane {

@@ -7,13 +7,13 @@
 #include <optional>
 #include <ostream>
 
-#include "link/PanelValues.h"
 #include "cli/CliContext.h"
 #include "cli/JsonText.h"
 #include "cli/PanelText.h"
 #include "cli/SendConfiguration.h"
 #include "common/ParseNumber.h"
 #include "keys/KeymapFile.h"
+#include "link/PanelValues.h"
 
 namespace solvane {
 namespace {
