@@ -57,7 +57,8 @@ void JsonFieldReader::OnlyMembers(const Json& object, const std::string& field,
     if (refused() || !object.is_object()) {
         return;
     }
-    for (const auto& [name, value] : object.items()) {
+    for (const auto& member : object.items()) {
+        const std::string& name = member.key();
         if (std::none_of(names.begin(), names.end(), [&](const char* known) { return name == known; })) {
             Refuse(MemberField(field, name), "unknown field");
             return;
