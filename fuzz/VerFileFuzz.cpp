@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "FuzzSupport.h"
-#include "app/FirmwareCheck.h"
+#include "link/FirmwareCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace solvane;

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "app/FirmwareCheck.h"
 #include "common/AtomicFile.h"
 #include "keys/ApplyAssignment.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/KeymapFile.h"
 #include "keys/RecordAgreement.h"
 #include "link/DeviceChange.h"
+#include "link/FirmwareCheck.h"
 #include "link/Sequences.h"
 #include "link/Verification.h"
 #include "macros/MacroFile.h"

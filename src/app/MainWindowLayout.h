@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "app/KeyRectangles.h"
-#include "app/PanelValues.h"
 #include "common/Geometry.h"
 #include "common/SourceText.h"
 #include "controls/ColorRef.h"
 #include "controls/TextAnchor.h"
+#include "link/PanelValues.h"
 
 // The main window's picture: where everything lies, which images and texts it shows, and which
 // rectangles answer clicks. Client pixels; rectangles include both edges in hit tests. The hit

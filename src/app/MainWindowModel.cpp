@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 
 namespace solvane {
 namespace {

@@ -3,10 +3,10 @@
 #include <QtGui/QFontMetrics>
 
 #include "app/MainWindowText.h"
-#include "app/PanelValues.h"
 #include "controls/LabelStyle.h"
 #include "controls/ResourceBitmaps.h"
 #include "keys/KeySlotTable.h"
+#include "link/PanelValues.h"
 #include "qt/Translation.h"
 
 namespace solvane {

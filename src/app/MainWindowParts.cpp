@@ -7,9 +7,9 @@
 
 #include "app/KeyRectangles.h"
 #include "app/MainWindowLayout.h"
-#include "app/PanelValues.h"
 #include "keys/KeyDescription.h"
 #include "keys/KeySlotTable.h"
+#include "link/PanelValues.h"
 
 namespace solvane {
 namespace {

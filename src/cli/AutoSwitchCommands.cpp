@@ -108,8 +108,8 @@ int AutoSwitch(CliContext& context, std::span<const std::string> arguments) {
         return context.UsageError("--json is only available for auto without a subcommand");
     }
     // Lock, read, change, save: two programs changing the rules at once never undo each other.
-    const auto lock = context.LockDataFolder();
-    if (!lock) {
+    const auto change = context.BeginChange();
+    if (!change) {
         return kExitFailure;
     }
     auto rules = LoadAutoSwitchRules(*dataFolder);
@@ -152,8 +152,7 @@ int AutoSwitch(CliContext& context, std::span<const std::string> arguments) {
         rules->enabled = word == "on";
         said = "switching: " + word;
     }
-    context.BeforeSave();
-    if (auto saved = SaveAutoSwitchRules(*dataFolder, rules.value()); !saved) {
+    if (auto saved = change->Save([&] { return SaveAutoSwitchRules(*dataFolder, rules.value()); }); !saved) {
         return context.Fail(saved);
     }
     out << said << '\n';

@@ -95,24 +95,25 @@ std::optional<std::filesystem::path> CliContext::LoadKeymap(Configuration& confi
     return path;
 }
 
-std::optional<DataFolderLock> CliContext::LockDataFolder() {
+std::optional<DataFolderChange> CliContext::BeginChange() {
     const auto folder = DataFolder();
     if (!folder) {
         return std::nullopt;
     }
-    LockWaiting waiting;
-    waiting.onBusy = [&] {
-        m_err << "solvane-cli: waiting for another program that is changing " << Printable(folder->string()) << '\n';
+    DataFolderChangeHooks hooks;
+    hooks.beforeSave = m_environment.beforeSave;
+    hooks.waiting.onBusy = [this, shown = Printable(folder->string())] {
+        m_err << "solvane-cli: waiting for another program that is changing " << shown << '\n';
         if (m_environment.folderBusy) {
             m_environment.folderBusy();
         }
     };
-    auto lock = DataFolderLock::Acquire(*folder, waiting);
-    if (!lock) {
-        Fail(lock.status());
+    auto change = DataFolderChange::Begin(*folder, std::move(hooks));
+    if (!change) {
+        Fail(change.status());
         return std::nullopt;
     }
-    return std::move(lock.value());
+    return std::move(change.value());
 }
 
 bool CliContext::CheckDataFolderWritable(std::string_view nothingDone) {
@@ -125,12 +126,6 @@ bool CliContext::CheckDataFolderWritable(std::string_view nothingDone) {
         return false;
     }
     return true;
-}
-
-void CliContext::BeforeSave() const {
-    if (m_environment.beforeSave) {
-        m_environment.beforeSave();
-    }
 }
 
 KeyboardLink* CliContext::ConnectKeyboard() {

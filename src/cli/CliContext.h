@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "common/DataFolderLock.h"
+#include "profiles/DataFolderChange.h"
 #include "common/Result.h"
 #include "keys/Configuration.h"
 #include "link/KeyboardLink.h"
@@ -94,15 +94,12 @@ public:
     std::optional<std::filesystem::path> LoadKeymap(Configuration& configuration,
                                                     MissingKeymap whenMissing, KeymapUse use);
 
-    // Locks the data folder for a read-modify-write of its files, waiting (and saying so) while
-    // another program changes it; reports failures itself.
-    std::optional<DataFolderLock> LockDataFolder();
+    // Begins a change of the data folder (its lock taken for the read-modify-write of its
+    // files), waiting (and saying so) while another program changes it; reports failures itself.
+    std::optional<DataFolderChange> BeginChange();
     // Checks that the data folder takes new files, before the keyboard is changed; reports
     // failures itself.
     bool CheckDataFolderWritable(std::string_view nothingDone);
-
-    // The moment between reading the data folder's files and saving a change to them.
-    void BeforeSave() const;
 
     // Finds and opens the keyboard; reports "no keyboard found" itself.
     KeyboardLink* ConnectKeyboard();

@@ -1,29 +1,17 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/ConfigurationFields.h"
+#include "cli/ConfigurationReading.h"
+#include "cli/ConfigurationSettings.h"
 #include "common/Result.h"
-#include "keys/KeyAssignment.h"
-#include "link/DeviceImage.h"
-#include "macros/MacroRecord.h"
 
 namespace solvane {
 
-// The whole configuration as its two files hold it: keymap.bin (the image and the key records)
-// and MacroDefine.bin (the macro store).
-struct ConfigurationFiles {
-    DeviceImage image;
-    RecordTable records{};
-    MacroStore macros{};
-};
-
-// The format of an exported configuration (see solvane-cli(1)).
-inline constexpr std::string_view kConfigurationFormat = "solvane-configuration";
-inline constexpr int kConfigurationVersion = 1;
 // The longest configuration text taken in: far more than any export of the two files.
 inline constexpr std::size_t kMaxConfigurationText = 8 * 1024 * 1024;
 
@@ -38,15 +26,6 @@ Result<nlohmann::ordered_json> ExportConfiguration(const ConfigurationFiles& fil
 // using macros the keyboard cannot hold) is refused with InvalidArgument, naming the field and
 // the reason, and `files` is left as it was.
 Status ImportConfiguration(const nlohmann::ordered_json& document, ConfigurationFiles& files);
-
-// A key's assignment as the document writes it: {"type": "default"}, {"type": "key", "keys":
-// ["A"]}, {"type": "combo", ...}, {"type": "macro", "macro": 3}, {"type": "function", "function":
-// "复制"}, {"type": "sound"|"program"|"file"|"folder", "path": "..."}. A record the document
-// cannot take back (an unknown kind, no macro chosen) is written as the default.
-nlohmann::ordered_json AssignmentJson(const KeyAssignment& record, std::size_t macroCount);
-// A macro as the document writes it: name, loop, recordDelays and its events (action, key,
-// delayMs).
-nlohmann::ordered_json MacroJson(const MacroRecord& record);
 
 // The JSON document in `text`, refused (InvalidArgument) when it is not JSON, longer than
 // kMaxConfigurationText or nested deeper than any configuration is.

@@ -4,11 +4,11 @@
 #include <ostream>
 #include <system_error>
 
-#include "app/FirmwareCheck.h"
 #include "cli/CliContext.h"
 #include "cli/JsonText.h"
 #include "cli/TerminalText.h"
 #include "link/CommandSet.h"
+#include "link/FirmwareCheck.h"
 
 namespace solvane {
 namespace {

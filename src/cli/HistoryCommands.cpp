@@ -132,8 +132,8 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
     }
     // Held from before the snapshot is chosen until keymap.bin holds it, so no other program
     // changes history/ or keymap.bin in between.
-    const auto lock = context.LockDataFolder();
-    if (!lock) {
+    const auto change = context.BeginChange();
+    if (!change) {
         return kExitFailure;
     }
     KeyboardHistory history(*folder);
@@ -171,8 +171,8 @@ int Restore(CliContext& context, std::span<const std::string> arguments) {
     }
     const std::string done = "restored snapshot " + std::to_string(*number) + " (" + SnapshotText(snapshot) +
                              ") to the keyboard";
-    context.BeforeSave();
-    if (auto saved = SaveKeymapFile(*keymapPath, restored.image, restored.records); !saved) {
+    if (auto saved = change->Save([&] { return SaveKeymapFile(*keymapPath, restored.image, restored.records); });
+        !saved) {
         return context.Fail(done + ", but not into keymap.bin: " + saved.message());
     }
     if (auto sim = context.VirtualKeyboardSaveStatus(); !sim) {

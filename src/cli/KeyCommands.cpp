@@ -15,8 +15,8 @@
 #include "common/Utf16.h"
 #include "keys/ApplyAssignment.h"
 #include "keys/FunctionCodeTable.h"
-#include "keys/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
+#include "link/KeyNameTable.h"
 #include "macros/MacroFile.h"
 
 namespace solvane {
@@ -25,7 +25,7 @@ namespace {
 // The configuration and the macro store as the program holds them after start-up; for a change,
 // with the data folder locked until the change is saved.
 struct KeySession {
-    std::optional<DataFolderLock> lock;
+    std::optional<DataFolderChange> change;
     std::filesystem::path keymapPath;
     std::unique_ptr<Configuration> configuration = std::make_unique<Configuration>();
     std::unique_ptr<MacroStore> macros = std::make_unique<MacroStore>();
@@ -33,7 +33,7 @@ struct KeySession {
 
 std::optional<KeySession> OpenKeySession(CliContext& context, KeymapUse use) {
     KeySession session;
-    if (use == KeymapUse::Change && !(session.lock = context.LockDataFolder())) {
+    if (use == KeymapUse::Change && !(session.change = context.BeginChange())) {
         return std::nullopt;
     }
     const auto macroPath = context.MacroPath();
@@ -41,8 +41,9 @@ std::optional<KeySession> OpenKeySession(CliContext& context, KeymapUse use) {
         return std::nullopt;
     }
     // Only a change, under the lock, may create the file.
-    const auto load = use == KeymapUse::Change ? LoadMacroFile : ReadMacroFile;
-    if (auto loaded = load(*macroPath, *session.macros); !loaded) {
+    if (auto loaded = session.change ? session.change->LoadMacros(*macroPath, *session.macros)
+                                     : ReadMacroFile(*macroPath, *session.macros);
+        !loaded) {
         context.Fail(loaded);
         return std::nullopt;
     }
@@ -113,8 +114,9 @@ int AssignSlot(CliContext& context, std::span<const std::string> given, DraftFil
     if (write && FindImageProblem(configuration.image) != ImageProblem::None) {
         return context.Fail(ImageProblemText(FindImageProblem(configuration.image)));
     }
-    context.BeforeSave();
-    if (auto done = CompleteAssignment(draft, configuration, *session->macros, session->keymapPath);
+    if (auto done = session->change->Save([&] {
+            return CompleteAssignment(draft, configuration, *session->macros, session->keymapPath);
+        });
         !done) {
         return context.Fail(done);
     }
@@ -123,7 +125,7 @@ int AssignSlot(CliContext& context, std::span<const std::string> given, DraftFil
         return kExitOk;
     }
     // The folder is free again before the keyboard's seconds-long write.
-    session->lock.reset();
+    session->change->End();
     return SendConfiguration(context, configuration, session->keymapPath);
 }
 

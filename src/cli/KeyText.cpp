@@ -9,8 +9,8 @@
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyCapNames.h"
 #include "keys/KeyDescription.h"
-#include "keys/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
+#include "link/KeyNameTable.h"
 
 namespace solvane {
 namespace {

@@ -133,8 +133,8 @@ int Read(CliContext& context, std::span<const std::string> arguments) {
             return context.Fail(status);
         }
     }
-    const auto lock = context.LockDataFolder();
-    if (!lock) {
+    const auto change = context.BeginChange();
+    if (!change) {
         return kExitFailure;
     }
     auto configuration = std::make_unique<Configuration>();
@@ -145,8 +145,7 @@ int Read(CliContext& context, std::span<const std::string> arguments) {
     // The fields the keyboard stores are taken over, so the bytes only the file holds survive.
     configuration->image.TakeTransferableFields(readBack);
     const auto dropped = DropRecordsTheKeyMapDoesNotCarry(*configuration);
-    context.BeforeSave();
-    if (auto saved = CompleteReadBack(*configuration, *path); !saved) {
+    if (auto saved = change->Save([&] { return CompleteReadBack(*configuration, *path); }); !saved) {
         return context.Fail(saved);
     }
     KeyboardHistory history(path->parent_path());
@@ -195,8 +194,8 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
         return kExitFailure;
     }
     // Held from before the reset, so nothing can stand between the reset and its save.
-    const auto lock = context.LockDataFolder();
-    if (!lock) {
+    const auto change = context.BeginChange();
+    if (!change) {
         return kExitFailure;
     }
     KeyboardLink* link = context.ConnectKeyboard();
@@ -244,8 +243,7 @@ int Reset(CliContext& context, std::span<const std::string> arguments) {
     }
     configuration->image.TakeTransferableFields(readBack);
     const DeviceImage held = configuration->image;  // the records' reset enables every key in the image only
-    context.BeforeSave();
-    if (auto status = FactoryResetRecords(*configuration, *path); !status) {
+    if (auto status = change->Save([&] { return FactoryResetRecords(*configuration, *path); }); !status) {
         return halfDone("keymap.bin could not be saved", status);
     }
     KeyboardHistory history(path->parent_path());

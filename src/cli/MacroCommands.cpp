@@ -33,7 +33,7 @@ public:
 // The macro store as the program holds it after start-up, and the macro manager opened on it
 // with a clock that only the command's delay items move.
 struct MacroSession {
-    std::optional<DataFolderLock> lock;
+    std::optional<DataFolderChange> change;
     bool write = false;  // --write: the change is sent to the keyboard once saved
     std::filesystem::path macroPath;
     std::unique_ptr<MacroStore> store = std::make_unique<MacroStore>();
@@ -47,7 +47,7 @@ struct MacroSession {
 std::unique_ptr<MacroSession> OpenMacroSession(CliContext& context, bool changes) {
     auto session = std::make_unique<MacroSession>();
     // A change holds the data folder from reading MacroDefine.bin to saving both files.
-    if (changes && !(session->lock = context.LockDataFolder())) {
+    if (changes && !(session->change = context.BeginChange())) {
         return nullptr;
     }
     const auto macroPath = context.MacroPath();
@@ -56,8 +56,9 @@ std::unique_ptr<MacroSession> OpenMacroSession(CliContext& context, bool changes
     }
     session->macroPath = *macroPath;
     // Only a change, under the lock, may create the file.
-    const auto load = changes ? LoadMacroFile : ReadMacroFile;
-    if (auto loaded = load(session->macroPath, *session->store); !loaded) {
+    if (auto loaded = session->change ? session->change->LoadMacros(session->macroPath, *session->store)
+                                      : ReadMacroFile(session->macroPath, *session->store);
+        !loaded) {
         context.Fail(loaded);
         return nullptr;
     }
@@ -74,11 +75,12 @@ int Confirm(CliContext& context, MacroSession& session, const std::string& done)
         return kExitFailure;
     }
     session.manager.Ok(*session.store);
-    context.BeforeSave();
     if (session.write && FindImageProblem(configuration->image) != ImageProblem::None) {
         return context.Fail(ImageProblemText(FindImageProblem(configuration->image)));
     }
-    if (auto saved = CompleteMacroEditing(*session.store, *configuration, *keymapPath, session.macroPath);
+    if (auto saved = session.change->Save([&] {
+            return CompleteMacroEditing(*session.store, *configuration, *keymapPath, session.macroPath);
+        });
         !saved) {
         return context.Fail(saved);
     }
@@ -87,7 +89,7 @@ int Confirm(CliContext& context, MacroSession& session, const std::string& done)
         return kExitOk;
     }
     // The folder is free again before the keyboard's seconds-long write.
-    session.lock.reset();
+    session.change->End();
     return SendConfiguration(context, *configuration, *keymapPath);
 }
 

@@ -4,12 +4,12 @@
 #include <ostream>
 #include <set>
 
-#include "app/PanelValues.h"
 #include "cli/CliContext.h"
 #include "cli/KeyText.h"
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeySlotTable.h"
+#include "link/PanelValues.h"
 
 namespace solvane {
 namespace {

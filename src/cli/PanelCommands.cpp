@@ -7,13 +7,13 @@
 #include <optional>
 #include <ostream>
 
-#include "app/PanelValues.h"
 #include "cli/CliContext.h"
 #include "cli/JsonText.h"
 #include "cli/PanelText.h"
 #include "cli/SendConfiguration.h"
 #include "common/ParseNumber.h"
 #include "keys/KeymapFile.h"
+#include "link/PanelValues.h"
 
 namespace solvane {
 namespace {
@@ -41,8 +41,8 @@ int ChangeKeymap(CliContext& context, bool write, const ImageChange& change,
     auto configuration = std::make_unique<Configuration>();
     std::filesystem::path keymapPath;
     {
-        const auto lock = context.LockDataFolder();
-        if (!lock) {
+        const auto folderChange = context.BeginChange();
+        if (!folderChange) {
             return kExitFailure;
         }
         const auto path = context.LoadKeymap(*configuration, MissingKeymap::Refuse, KeymapUse::Change);
@@ -54,8 +54,7 @@ int ChangeKeymap(CliContext& context, bool write, const ImageChange& change,
             write && problem != ImageProblem::None) {
             return context.Fail(ImageProblemText(problem));
         }
-        context.BeforeSave();
-        if (auto saved = SaveKeymapFile(*path, configuration->image, configuration->records); !saved) {
+        if (auto saved = folderChange->SaveKeymap(*path, *configuration); !saved) {
             return context.Fail(saved);
         }
         keymapPath = *path;

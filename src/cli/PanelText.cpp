@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 
 namespace solvane {
 namespace {

@@ -137,8 +137,8 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
     }
     const std::string command = subcommand.name;
     // Every command but list changes the folder: it is held from the first read to the last save.
-    std::optional<DataFolderLock> lock;
-    if (command != "list" && !(lock = context.LockDataFolder())) {
+    std::optional<DataFolderChange> change;
+    if (command != "list" && !(change = context.BeginChange())) {
         return kExitFailure;
     }
     // Making a missing folder replaces nothing, so list may do it too.
@@ -233,7 +233,7 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
         }
     } else if (command == "activate") {
         // The folder is free again before the keyboard's seconds-long write.
-        lock.reset();
+        change->End();
         const int sent = SendConfiguration(context, *configuration, keymapPath);
         if (sent == kExitOk) {
             context.out() << "activated " << shown(name) << '\n';
@@ -244,7 +244,7 @@ int RunSubcommand(CliContext& context, const Subcommand& subcommand, const Profi
                       << shown(keymapPath) << '\n';
         if (write) {
             // The folder is free again before the keyboard's seconds-long write.
-            lock.reset();
+            change->End();
             return SendConfiguration(context, *configuration, keymapPath);
         }
     } else if (command == "delete") {

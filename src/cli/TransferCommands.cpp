@@ -46,10 +46,10 @@ int Export(CliContext& context, std::span<const std::string> arguments) {
     auto files = std::make_unique<ConfigurationFiles>();
     {
         // Both files as one program left them, not one before and one after another's change.
-        const auto lock = context.LockDataFolder();
+        const auto change = context.BeginChange();
         const auto keymapPath = context.KeymapPath();
         const auto macroPath = context.MacroPath();
-        if (!lock || !keymapPath || !macroPath) {
+        if (!change || !keymapPath || !macroPath) {
             return kExitFailure;
         }
         const auto keymap = ReadFileBounded(*keymapPath, keymap_file::kSize + 1);
@@ -122,10 +122,10 @@ int Import(CliContext& context, std::span<const std::string> arguments) {
     configuration->records = files->records;
     std::filesystem::path keymapPath;
     {
-        const auto lock = context.LockDataFolder();
+        const auto change = context.BeginChange();
         const auto keymap = context.KeymapPath();
         const auto macros = context.MacroPath();
-        if (!lock || !keymap || !macros) {
+        if (!change || !keymap || !macros) {
             return kExitFailure;
         }
         // Both files must be replaceable before either is.
@@ -138,8 +138,8 @@ int Import(CliContext& context, std::span<const std::string> arguments) {
             write && problem != ImageProblem::None) {
             return context.Fail(ImageProblemText(problem));
         }
-        context.BeforeSave();
-        if (auto saved = SaveKeymapFile(*keymap, files->image, files->records); !saved) {
+        if (auto saved = change->Save([&] { return SaveKeymapFile(*keymap, files->image, files->records); });
+            !saved) {
             return context.Fail(saved.message() + "; nothing was changed");
         }
         if (auto saved = SaveMacroFile(*macros, files->macros); !saved) {

@@ -139,6 +139,15 @@ Status CheckAssignment(const AssignmentDraft& draft, const MacroStore& macros) {
     return Status::Ok();
 }
 
+Status ApplyAssignmentInMemory(const AssignmentDraft& draft, Configuration& configuration,
+                               const MacroStore& macros) {
+    if (auto accepted = CheckAssignment(draft, macros); !accepted) {
+        return accepted;
+    }
+    static_cast<void>(ApplyInMemory(draft, configuration, macros));
+    return Status::Ok();
+}
+
 Status ApplyAssignment(const AssignmentDraft& draft, Configuration& configuration,
                        const MacroStore& macros, const std::filesystem::path& keymapPath) {
     if (auto accepted = CheckAssignment(draft, macros); !accepted) {

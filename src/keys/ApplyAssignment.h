@@ -17,7 +17,11 @@ namespace solvane {
 Status CheckAssignment(const AssignmentDraft& draft, const MacroStore& macros);
 
 // Writes the draft into the slot's record and key map entry and updates its mark (for a macro
-// also the macro blocks), then saves keymap.bin; a restore of the default saves nothing, the
+// also the macro blocks), in memory only. A refused draft changes nothing.
+Status ApplyAssignmentInMemory(const AssignmentDraft& draft, Configuration& configuration,
+                               const MacroStore& macros);
+
+// The same, then saves keymap.bin; a restore of the default saves nothing, the
 // caller does. The enable bit is left to the caller. A refused draft changes nothing.
 Status ApplyAssignment(const AssignmentDraft& draft, Configuration& configuration,
                        const MacroStore& macros, const std::filesystem::path& keymapPath);

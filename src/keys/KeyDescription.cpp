@@ -6,8 +6,8 @@
 #include "common/SourceText.h"
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
-#include "keys/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
+#include "link/KeyNameTable.h"
 
 namespace solvane {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <span>
 
-#include "keys/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
 #include "link/DeviceImage.h"
 #include "link/KeyMapWire.h"
+#include "link/KeyNameTable.h"
 
 namespace solvane {
 

@@ -5,8 +5,8 @@
 #include "common/Utf16.h"
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyMapEntry.h"
-#include "keys/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
+#include "link/KeyNameTable.h"
 #include "macros/MacroBlock.h"
 #include "macros/MacroNames.h"
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "macros/MacroEvents.h"
 
 namespace solvane {

@@ -2,7 +2,7 @@
 // event list's context menu.
 #include <algorithm>
 
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "macros/MacroEvents.h"
 #include "macros/MacroRecordModel.h"
 #include "macros/MacroRecordText.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 
 namespace solvane {
 

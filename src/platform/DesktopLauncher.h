@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Launcher.h"
+#include "keys/LaunchService.h"
 
 namespace solvane {
 

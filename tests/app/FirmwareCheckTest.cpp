@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/FirmwareCheck.h"
 #include "common/AtomicFile.h"
+#include "link/FirmwareCheck.h"
 #include "support/TempFolder.h"
 
 namespace solvane {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainWindowModel.h"
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 
 namespace solvane {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/MainWindowParts.h"
-#include "app/PanelValues.h"
 #include "keys/KeySlotTable.h"
+#include "link/PanelValues.h"
 
 namespace solvane {
 namespace {

@@ -131,6 +131,31 @@ TEST_F(TransferCommandsTest, AnEditedFileChangesWhatItSaysAndWriteSendsIt) {
     EXPECT_EQ(Exported()["macros"][0]["loop"], 7);
 }
 
+// A key given its own code is written as the document names it (the window would take it for
+// the default): the export says the same again, with no other bytes, also where the keyboard's
+// default entry differs from the code's (the backslash key).
+TEST_F(TransferCommandsTest, AKeyGivenItsOwnCodeComesBackAsNamed) {
+    MakeConfiguration();
+    Json document = Exported();
+    std::vector<std::size_t> edited;
+    for (std::size_t i = 0; i < document["keys"].size(); ++i) {
+        const auto slot = document["keys"][i]["slot"].get<int>();
+        if (slot == 0 || slot == 54) {
+            document["keys"][i]["assign"] = {{"type", "key"}, {"keys", {document["keys"][i]["name"]}}};
+            edited.push_back(i);
+        }
+    }
+    ASSERT_EQ(edited.size(), 2u);
+    PutText(folder / "edited.json", document.dump());
+    const auto imported = Run({"import", (folder / "edited.json").string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const Json again = Exported();
+    for (const std::size_t i : edited) {
+        EXPECT_EQ(again["keys"][i]["assign"], document["keys"][i]["assign"]) << i;
+    }
+    EXPECT_EQ(again["otherBytes"]["keymap.bin"], Json::array());
+}
+
 // An edited field is taken as it is written, whatever the other bytes held for the old value:
 // a new launch path is not spliced with the tail of an older, longer one, and a key's entry is
 // the one its assignment makes.

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "KeyMapFixture.h"
 #include "keys/ApplyAssignment.h"
+#include "keys/FunctionCodeTable.h"
 #include "keys/KeyMapModel.h"
 #include "keys/KeymapFile.h"
-#include "keys/FunctionCodeTable.h"
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "support/TempFolder.h"
-#include "KeyMapFixture.h"
 
 namespace solvane {
 namespace {

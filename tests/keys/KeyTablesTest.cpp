@@ -5,8 +5,8 @@
 
 #include "keys/FunctionCodeTable.h"
 #include "keys/KeyMapEntry.h"
-#include "keys/KeyNameTable.h"
 #include "keys/KeySlotTable.h"
+#include "link/KeyNameTable.h"
 
 namespace solvane {
 namespace {

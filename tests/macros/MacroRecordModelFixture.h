@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/Utf16.h"
-#include "keys/KeyNameTable.h"
+#include "link/KeyNameTable.h"
 #include "macros/MacroEvents.h"
 #include "macros/MacroRecordModel.h"
 #include "support/FakePrompts.h"

@@ -4,10 +4,10 @@
 
 #include "Painting.h"
 #include "SkinFiles.h"
-#include "app/PanelValues.h"
 #include "controls/ResourceBitmaps.h"
 #include "controls/SkinPalette.h"
 #include "controls/TrackbarMath.h"
+#include "link/PanelValues.h"
 
 namespace skingen {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/PanelValues.h"
+#include "link/PanelValues.h"
 
 #include <cctype>
 

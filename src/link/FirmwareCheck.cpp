@@ -1,4 +1,4 @@
-#include "app/FirmwareCheck.h"
+#include "link/FirmwareCheck.h"
 
 #include <optional>
 

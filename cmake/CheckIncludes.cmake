@@ -1,0 +1,32 @@
+# cmake -DRULES=FILE -P CheckIncludes.cmake: fails, naming each, when a file in FILES includes a
+# header of a project folder not in ALLOWED, or a Qt header while QT_ALLOWED is off.
+cmake_minimum_required(VERSION 3.25)
+include(${RULES})
+
+set(faults)
+string(REPLACE ";" ", " linked "${ALLOWED}")
+foreach(file IN LISTS FILES)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "#[ \t]*include[ \t]*\"([a-z]+)/")
+      set(folder ${CMAKE_MATCH_1})
+      if(folder IN_LIST FOLDERS AND NOT folder IN_LIST ALLOWED)
+        list(APPEND faults "${file}: ${TARGET} may not include ${folder}/ (it reaches ${linked} only): ${line}")
+      endif()
+    elseif(NOT QT_ALLOWED AND line MATCHES "#[ \t]*include[ \t]*<Q")
+      list(APPEND faults "${file}: ${TARGET} links no Qt and may not include Qt: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  # One unwrapped line per include, so that each names its file whole.
+  foreach(fault IN LISTS faults)
+    message(NOTICE "${fault}")
+  endforeach()
+  list(LENGTH faults count)
+  message(FATAL_ERROR "${count} include(s) cross the folders' boundaries")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()
