@@ -111,11 +111,13 @@ void MainWindowTransfers::Save(SaveMode mode) {
         }
     };
     if (!plan.folder) {
+        NoteFailure(text::kSaveFailed);
         m_messages.TellFailure(text::kSaveCaption, text::kSaveFailed, plan.folder);
         answer(plan.folder);
         return;
     }
     if (plan.problem != ImageProblem::None) {
+        NoteFailure(text::kSaveFailed);
         m_messages.TellTranslated(text::kSaveCaption, Tr(text::kSaveFailed) +
                                                           Tr(MainWindowMessages::ImageProblemText(plan.problem)) +
                                                           Tr(text::kUnusableImageRecovery));
@@ -139,10 +141,10 @@ void MainWindowTransfers::Save(SaveMode mode) {
             const bool exit = std::exchange(m_exitAfterSave, false);
             emit saveEnded(status);
             if (status.code() == ErrorCode::FileError && outcome->held) {
-                emit noteChanged(Tr(text::kSavedButNotKept).trimmed(), true);
+                NoteFailure(text::kSavedButNotKept);
                 m_messages.TellFailure(text::kSaveCaption, text::kSavedButNotKept, status);
             } else if (!status) {
-                emit noteChanged(Tr(text::kSaveFailed).trimmed(), true);
+                NoteFailure(text::kSaveFailed);
                 m_messages.TellWriteFailure(text::kSaveCaption, text::kSaveFailed, *outcome);
             } else {
                 emit noteChanged(Tr(outcome->nothingWritten() ? notes::kNothingToSave : notes::kSaved), false);
@@ -181,6 +183,7 @@ void MainWindowTransfers::Undo() {
     }
     const auto snapshots = m_session.record().Snapshots();
     if (!snapshots) {
+        NoteFailure(text::kUndoFailed);
         m_messages.TellFailure(text::kUndoCaption, text::kUndoFailed, snapshots.status());
         return;
     }
@@ -190,6 +193,7 @@ void MainWindowTransfers::Undo() {
     }
     // Found before the user is asked, and before the keyboard is touched.
     if (Status recordable = m_session.record().CheckWritable(); !recordable) {
+        NoteFailure(text::kUndoFailed);
         m_messages.TellFailure(text::kUndoCaption, text::kUndoFailed, recordable);
         return;
     }
@@ -212,6 +216,7 @@ void MainWindowTransfers::Undo() {
     }
     auto loaded = m_session.record().LoadSnapshot(newest);
     if (!loaded) {
+        NoteFailure(text::kUndoFailed);
         m_messages.TellFailure(text::kUndoCaption, text::kUndoFailed, loaded.status());
         return;
     }
@@ -227,7 +232,7 @@ void MainWindowTransfers::Undo() {
             const Status finished = m_session.FinishRestore(*state, *outcome);
             emit imageChanged();
             if (!status) {
-                emit noteChanged(Tr(text::kUndoFailed).trimmed(), true);
+                NoteFailure(text::kUndoFailed);
                 m_messages.TellWriteFailure(text::kUndoCaption, text::kUndoFailed, *outcome);
                 return;
             }
@@ -255,7 +260,7 @@ void MainWindowTransfers::FactoryReset() {
           [this, readBack](const Status& status) {
                       // A reset the keyboard did not answer to the end leaves everything as it was.
                       if (!status) {
-                          emit noteChanged(Tr(text::kFactoryResetFailed).trimmed(), true);
+                          NoteFailure(text::kFactoryResetFailed);
                           m_messages.TellFailure(text::kFactoryResetCaption, text::kFactoryResetFailed, status);
                           return;
                       }
@@ -269,6 +274,8 @@ void MainWindowTransfers::FactoryReset() {
                   },
                   notes::kResetting);
 }
+
+void MainWindowTransfers::NoteFailure(std::string_view headline) { emit noteChanged(Tr(headline).trimmed(), true); }
 
 void MainWindowTransfers::ReadBackDone(bool fromKeyboard) {
     emit imageChanged();

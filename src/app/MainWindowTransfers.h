@@ -77,6 +77,8 @@ private:
     void Start(std::function<Status()> work, int expectedPauseMs, std::function<void(const Status&)> done,
                std::string_view doing = {});
     void LaunchUpdater();
+    // The line under the keyboard says what the message box says, so no earlier note outlives it.
+    void NoteFailure(std::string_view headline);
 
     AppSession& m_session;
     TransferJobs& m_jobs;
