@@ -1256,7 +1256,7 @@ TEST_F(MainWindowTest, ASaveTheKeyboardCouldNotKeepIsSaidSo) {
     UseVer("Ver: 1.1    ");
     Start();
     const auto state = (data / "kb.state").string();
-    session->setKeyboardStateCheck([&] {
+    session->saves().setKeyboardStateCheck([&] {
         return Status{ErrorCode::FileError, "cannot write " + state,
                       FileFailure{FileFailure::Action::Write, FileFailure::Reason::System, state, ENOSPC}};
     });
