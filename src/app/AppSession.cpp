@@ -20,8 +20,8 @@ AppSession::AppSession(HidTransport& transport, PauseFunction pause, AppFolders 
       m_connection(transport, std::move(pause), *m_configuration, m_record),
       m_sync(m_folders.data, m_folders.keymapPath(), m_folders.macroPath()),
       m_edits(m_sync, *m_configuration, *m_macros, m_folders.data),
-      m_readBack(m_connection, *m_configuration, *m_macros, m_sync, m_record, m_folders.keymapPath()),
-      m_saves(m_connection.link(), *m_configuration, *m_macros, m_sync, m_record, m_folders.keymapPath()) {
+      m_readBack(m_connection, data()),
+      m_saves(m_connection.link(), data()) {
     std::memset(static_cast<void*>(m_macros->data()), 0, sizeof(MacroStore));
     m_sync.setWaiting({nullptr, kFolderPatience});
 }

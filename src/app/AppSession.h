@@ -39,6 +39,7 @@ public:
     FolderEdits& edits() { return m_edits; }
     KeyboardReadBack& readBack() { return m_readBack; }
     KeyboardSaves& saves() { return m_saves; }
+    AppData data() { return {*m_configuration, *m_macros, m_sync, m_record, m_folders.keymapPath()}; }
 
     // What the configuration holds that the keyboard does not (nothing before the keyboard was
     // read).

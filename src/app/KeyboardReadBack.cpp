@@ -2,21 +2,14 @@
 
 #include "app/FirmwareCheck.h"
 #include "app/KeyboardConnection.h"
-#include "app/KeyboardRecord.h"
 #include "keys/ConfigurationUpdates.h"
 #include "keys/RecordAgreement.h"
 #include "link/Sequences.h"
 
 namespace solvane {
 
-KeyboardReadBack::KeyboardReadBack(KeyboardConnection& connection, Configuration& configuration, MacroStore& macros,
-                                   DataFolderSync& sync, KeyboardRecord& record, std::filesystem::path keymapPath)
-    : m_connection(connection),
-      m_configuration(configuration),
-      m_macros(macros),
-      m_sync(sync),
-      m_record(record),
-      m_keymapPath(std::move(keymapPath)) {}
+KeyboardReadBack::KeyboardReadBack(KeyboardConnection& connection, AppData data)
+    : m_connection(connection), m_data(std::move(data)) {}
 
 bool KeyboardReadBack::TakeTurn() {
     if (m_started || !m_connection.IsOpen()) {
@@ -42,7 +35,7 @@ void KeyboardReadBack::Run(ReadBackJob& job) {
 }
 
 void KeyboardReadBack::TakeOver(const ReadBackJob& job) {
-    m_configuration.image.TakeTransferableFields(job.image);
+    m_data.configuration.image.TakeTransferableFields(job.image);
     m_read = job.status.ok();
     if (job.status.ok()) {
         m_connection.link().setFirmwareVersion(job.firmware);
@@ -55,28 +48,28 @@ ReadBackOutcome KeyboardReadBack::Done(bool fromKeyboard) {
     outcome.offerFirmwareUpdate = fromKeyboard && m_read && m_connection.IsOpen() && FirmwareUpdateOffered();
     // A key the keyboard does not carry as its record says is no assigned key.
     if (fromKeyboard && m_read) {
-        static_cast<void>(DropRecordsTheKeyMapDoesNotCarry(m_configuration));  // shown by the repaint
+        static_cast<void>(DropRecordsTheKeyMapDoesNotCarry(m_data.configuration));  // shown by the repaint
     }
     // What the keyboard holds, before other programs' changes to keymap.bin are taken over: those
     // are not on the keyboard.
-    Status remembered = fromKeyboard && m_read ? m_record.Confirm(m_configuration.image, m_configuration.records)
+    Status remembered = fromKeyboard && m_read ? m_data.record.Confirm(m_data.configuration.image, m_data.configuration.records)
                                                : Status::Ok();
-    auto lock = m_sync.Lock();
+    auto lock = m_data.sync.Lock();
     if (!lock) {
         outcome.saved = lock.status();
         return outcome;
     }
     // After the keyboard's read-back the keys other programs set are taken over; a loaded
     // profile is what the user asked for, whole.
-    Result<FolderChanges> taken = fromKeyboard ? m_sync.TakeOver(m_configuration, m_macros)
-                                               : m_sync.TakeOverMacros(m_macros);
+    Result<FolderChanges> taken = fromKeyboard ? m_data.sync.TakeOver(m_data.configuration, m_data.macros)
+                                               : m_data.sync.TakeOverMacros(m_data.macros);
     if (!taken) {
         outcome.saved = taken.status();
         return outcome;
     }
-    outcome.saved = CompleteReadBack(m_configuration, m_keymapPath);
+    outcome.saved = CompleteReadBack(m_data.configuration, m_data.keymapPath);
     if (outcome.saved) {
-        m_sync.NoteKeymap(m_configuration);
+        m_data.sync.NoteKeymap(m_data.configuration);
         outcome.saved = remembered;
     }
     return outcome;

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <filesystem>
-
-#include "app/DataFolderSync.h"
+#include "app/AppData.h"
 #include "common/Result.h"
-#include "keys/Configuration.h"
 #include "link/DeviceImage.h"
 #include "link/Verification.h"
-#include "macros/MacroRecord.h"
 
 namespace solvane {
 
 class KeyboardConnection;
-class KeyboardRecord;
 
 // What the read-back worker fills on its own thread; the window takes it over when it is done.
 struct ReadBackJob {
@@ -32,8 +27,7 @@ struct ReadBackOutcome {
 // firmware is older than this program expects.
 class KeyboardReadBack {
 public:
-    KeyboardReadBack(KeyboardConnection& connection, Configuration& configuration, MacroStore& macros,
-                     DataFolderSync& sync, KeyboardRecord& record, std::filesystem::path keymapPath);
+    KeyboardReadBack(KeyboardConnection& connection, AppData data);
 
     // The firmware version this program expects (VER.bin), read at start-up.
     void setDriverVersion(FirmwareVersion version) { m_driverVersion = version; }
@@ -54,11 +48,7 @@ public:
 
 private:
     KeyboardConnection& m_connection;
-    Configuration& m_configuration;
-    MacroStore& m_macros;
-    DataFolderSync& m_sync;
-    KeyboardRecord& m_record;
-    std::filesystem::path m_keymapPath;
+    AppData m_data;
     FirmwareVersion m_driverVersion;
     bool m_started = false;
     bool m_read = false;  // the last read-back taken over was read whole

@@ -1,21 +1,16 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 
-#include "app/DataFolderSync.h"
+#include "app/AppData.h"
 #include "common/Result.h"
-#include "keys/Configuration.h"
 #include "keys/SendableImage.h"
 #include "link/DeviceImage.h"
 #include "link/KeyboardLink.h"
-#include "macros/MacroRecord.h"
 #include "profiles/KeyboardHistory.h"
 #include "profiles/KeyboardSave.h"
 
 namespace solvane {
-
-class KeyboardRecord;
 
 // What "保存" is to send, or why nothing is sent.
 struct SavePlan {
@@ -33,8 +28,7 @@ struct SavePlan {
 // files, so neither undoes the other.
 class KeyboardSaves {
 public:
-    KeyboardSaves(KeyboardLink& link, Configuration& configuration, MacroStore& macros, DataFolderSync& sync,
-                  KeyboardRecord& record, std::filesystem::path keymapPath);
+    KeyboardSaves(KeyboardLink& link, AppData data);
 
     // Why the keyboard could not keep what it was sent, asked after a save (the virtual keyboard's
     // state file); none: a keyboard keeps what it takes.
@@ -74,11 +68,7 @@ private:
     void ConfirmInMemory(const DeviceImage& image);
 
     KeyboardLink& m_link;
-    Configuration& m_configuration;
-    MacroStore& m_macros;
-    DataFolderSync& m_sync;
-    KeyboardRecord& m_record;
-    std::filesystem::path m_keymapPath;
+    AppData m_data;
     std::function<Status()> m_keyboardStateCheck;
 };
 
