@@ -11,14 +11,17 @@
 
 namespace solvane {
 
-class AppSession;
+class FolderEdits;
+struct AppFolders;
 class SkinImageCache;
 class UserPrompts;
 
 // The program's own secondary dialogs.
 class AppDialogs final : public SecondaryDialogs {
 public:
-    AppDialogs(AppSession& session, UserPrompts& prompts, SkinImageCache& images);
+    // The dialogs work on `configuration` and `macros`, and wait for the data folder as `edits` do.
+    AppDialogs(const AppFolders& folders, Configuration& configuration, MacroStore& macros, const FolderEdits& edits,
+               UserPrompts& prompts, SkinImageCache& images);
 
     bool RunKeyAssignment(QWidget* parent, AssignmentDraft& draft) override;
     bool RunMacroManager(QWidget* parent, MacroStore& macros) override;
@@ -30,7 +33,10 @@ public:
     void setInFront(std::function<InFrontNow()> inFront) { m_inFront = std::move(inFront); }
 
 private:
-    AppSession& m_session;
+    const AppFolders& m_folders;
+    Configuration& m_configuration;
+    MacroStore& m_macros;
+    const FolderEdits& m_edits;
     UserPrompts& m_prompts;
     SkinImageCache& m_images;
     // The program's one key hook, for the dialogs that capture keys.

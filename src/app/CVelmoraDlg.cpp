@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppStartUp.h"
 #include "app/CNoKeyboardDlg.h"
 #include "app/KeyDescriptionText.h"
 #include "app/MainWindowText.h"
@@ -59,10 +60,12 @@ CVelmoraDlg::CVelmoraDlg(AppSession& session, MainWindowServices services, MainW
       m_messages(services.prompts),
       m_options(std::move(options)),
       m_model(session.configuration()),
-      m_jobs(session.link(), [&session] { return session.pausedMs(); }),
-      m_devices(session, m_jobs, std::chrono::milliseconds(m_options.arrivalSettleMs)),
-      m_access(session, services.keyMonitor),
-      m_transfers(session, m_jobs, m_messages, services.launcher) {
+      m_jobs(session.link(), [&keyboard = session.connection()] { return keyboard.pausedMs(); }),
+      m_devices(session.connection(), session.configuration(), m_jobs, std::chrono::milliseconds(m_options.arrivalSettleMs)),
+      m_access(session.connection(), session.configuration(), session.folders().program, services.keyMonitor),
+      m_transfers({session.connection(), session.readBack(), session.saves(), session.record(), session.edits(),
+                   session.configuration(), session.folders()},
+                  m_jobs, m_messages, services.launcher) {
     setWindowTitle(FromUtf8(text::kTitle));
     setWindowFlag(Qt::Window);
     setMouseTracking(true);
@@ -124,7 +127,7 @@ void CVelmoraDlg::Initialise() {
     }
     SetUpSlider(m_reportRateSlider, IDC_REPORT_RATE_SLIDER, kReportRateMaximum, kReportRateSliderStart);
 
-    for (const Status& problem : m_session.StartUp()) {
+    for (const Status& problem : StartUp(m_session)) {
         m_messages.TellFailure(text::kTitle, {}, problem);
     }
     connect(&m_folderWatch, &DataFolderWatch::settled, this, &CVelmoraDlg::TakeOverFolderChanges);

@@ -6,8 +6,8 @@
 //     CVelmoraDlg window(session, services, options);
 //     window.Initialise();  // start-up: files, keyboard, read-back, tray
 //
-// Its geometry is MainWindowLayout.h, its state and rules are MainWindowModel (and AppSession
-// for the steps that need no window), its picture is PaintMainWindow. This view forwards the
+// Its geometry is MainWindowLayout.h, its state and rules are MainWindowModel (and the pieces
+// AppSession owns for the steps that need no window), its picture is PaintMainWindow. This view forwards the
 // mouse to the model and carries out the actions the model returns; its transfers run in
 // MainWindowTransfers (as TransferJobs), device changes in DeviceChanges, the tray is TrayIcon.
 

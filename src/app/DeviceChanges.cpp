@@ -14,9 +14,9 @@ std::chrono::milliseconds Now() {
 
 }  // namespace
 
-DeviceChanges::DeviceChanges(AppSession& session, TransferJobs& jobs, std::chrono::milliseconds arrivalSettle,
+DeviceChanges::DeviceChanges(KeyboardConnection& keyboard, const Configuration& configuration, TransferJobs& jobs, std::chrono::milliseconds arrivalSettle,
                              QObject* parent)
-    : QObject(parent), m_session(session), m_jobs(jobs), m_schedule(&Now, arrivalSettle) {
+    : QObject(parent), m_keyboard(keyboard), m_configuration(configuration), m_jobs(jobs), m_schedule(&Now, arrivalSettle) {
     m_arrivalTimer.setSingleShot(true);
     connect(&m_arrivalTimer, &QTimer::timeout, this, [this] {
         if (m_schedule.TakeSettledArrival()) {
@@ -31,7 +31,7 @@ DeviceChanges::DeviceChanges(AppSession& session, TransferJobs& jobs, std::chron
         // A device that went away meanwhile, or took the keyboard with it, closes the handle now
         // that the transfer no longer uses it.
         if (m_afterTransfer.closeKeyboard || status.code() == ErrorCode::Disconnected) {
-            m_session.Removed();
+            m_keyboard.Removed();
         }
     });
 }
@@ -65,22 +65,22 @@ void DeviceChanges::ArmArrivalTimer() {
 }
 
 void DeviceChanges::ArrivalSettled() {
-    if (m_session.link().IsOpen()) {
+    if (m_keyboard.IsOpen()) {
         return;
     }
-    auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
+    auto readBack = std::make_shared<DeviceImage>(m_configuration.image);
     auto reconnection = std::make_shared<Reconnection>();
     const auto work = [this, readBack, reconnection] {
-        *reconnection = m_session.ReconnectAfterArrival(*readBack);
+        *reconnection = m_keyboard.ReconnectAfterArrival(*readBack);
         return Status::Ok();
     };
     const auto done = [this, readBack, reconnection](const Status&) {
         // A removal while the keyboard was read closed it when the transfer ended: what was read
         // is of a keyboard that is gone, and the next arrival finds it again.
-        if (reconnection->outcome == ArrivalOutcome::Reconnected && !m_session.link().IsOpen()) {
+        if (reconnection->outcome == ArrivalOutcome::Reconnected && !m_keyboard.IsOpen()) {
             *reconnection = {ArrivalOutcome::NotFound, {ErrorCode::Disconnected, "the keyboard went away while it was read"}};
         }
-        m_session.TakeOverArrival(*reconnection, *readBack);
+        m_keyboard.TakeOverArrival(*reconnection, *readBack);
         if (reconnection->outcome == ArrivalOutcome::Reconnected) {
             emit reconnected();
         } else {
@@ -94,7 +94,7 @@ void DeviceChanges::ArrivalSettled() {
 
 void DeviceChanges::Removed() {
     if (m_schedule.Removed()) {
-        m_session.Removed();
+        m_keyboard.Removed();
         emit removed();
     }
 }

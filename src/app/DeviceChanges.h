@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "app/AppSession.h"
+#include "app/KeyboardConnection.h"
 #include "app/DeviceChangeSchedule.h"
 #include "app/TransferJobs.h"
 
@@ -20,7 +20,7 @@ class DeviceChanges : public QObject {
     Q_OBJECT
 
 public:
-    DeviceChanges(AppSession& session, TransferJobs& jobs, std::chrono::milliseconds arrivalSettle,
+    DeviceChanges(KeyboardConnection& keyboard, const Configuration& configuration, TransferJobs& jobs, std::chrono::milliseconds arrivalSettle,
                   QObject* parent = nullptr);
 
     // Arrivals and removals come from `watch`; none: they go unseen.
@@ -42,7 +42,8 @@ private:
     void ArrivalSettled();
     void Removed();
 
-    AppSession& m_session;
+    KeyboardConnection& m_keyboard;
+    const Configuration& m_configuration;  // what an arrival's read starts from
     TransferJobs& m_jobs;
     DeviceChangeSchedule m_schedule;
     QTimer m_arrivalTimer;

@@ -27,16 +27,17 @@ QString RuleInstallCommand(const std::filesystem::path& rule) {
 
 }  // namespace
 
-KeyboardAccessAdvice::KeyboardAccessAdvice(AppSession& session, KeyMonitor* keyMonitor)
-    : m_session(session), m_keyMonitor(keyMonitor) {}
+KeyboardAccessAdvice::KeyboardAccessAdvice(const KeyboardConnection& keyboard, const Configuration& configuration,
+                                           std::filesystem::path programFolder, KeyMonitor* keyMonitor)
+    : m_keyboard(keyboard), m_configuration(configuration), m_programFolder(std::move(programFolder)), m_keyMonitor(keyMonitor) {}
 
 bool KeyboardAccessAdvice::KeyboardDenied() const {
-    return m_session.connection().code() == ErrorCode::PermissionDenied && !m_session.link().IsOpen();
+    return m_keyboard.status().code() == ErrorCode::PermissionDenied && !m_keyboard.IsOpen();
 }
 
 bool KeyboardAccessAdvice::LaunchKeysUnseen() const {
-    return m_keyMonitorStarted && m_keyMonitor != nullptr && !m_keyMonitor->SeesKeys() && m_session.link().IsOpen() &&
-           HasLaunchKeys(m_session.configuration().records);
+    return m_keyMonitorStarted && m_keyMonitor != nullptr && !m_keyMonitor->SeesKeys() && m_keyboard.IsOpen() &&
+           HasLaunchKeys(m_configuration.records);
 }
 
 bool KeyboardAccessAdvice::TakeKeyboardDeniedTurn() {
@@ -54,18 +55,18 @@ std::optional<QString> KeyboardAccessAdvice::TakeLaunchKeysUnseenMessage() {
     }
     m_toldLaunchKeysUnseen = true;
     const QString said = Tr(text::kLaunchKeysUnseen)
-                             .arg(RuleInstallCommand(m_session.folders().program / "udev" / "71-solvane-launch-keys.rules"));
+                             .arg(RuleInstallCommand(m_programFolder / "udev" / "71-solvane-launch-keys.rules"));
     qWarning().noquote() << said;
     return said;
 }
 
 QString KeyboardAccessAdvice::NoKeyboardAccessCommand() {
-    if (m_session.connection().code() != ErrorCode::PermissionDenied) {
+    if (m_keyboard.status().code() != ErrorCode::PermissionDenied) {
         return {};
     }
     qWarning().noquote() << Tr(text::kKeyboardDenied);
     m_toldKeyboardDenied = true;
-    return RuleInstallCommand(m_session.folders().program / "udev" / "70-solvane.rules");
+    return RuleInstallCommand(m_programFolder / "udev" / "70-solvane.rules");
 }
 
 }  // namespace solvane

@@ -4,7 +4,10 @@
 
 #include <optional>
 
-#include "app/AppSession.h"
+#include <filesystem>
+
+#include "app/KeyboardConnection.h"
+#include "keys/Configuration.h"
 
 namespace solvane {
 
@@ -16,7 +19,9 @@ class KeyMonitor;
 class KeyboardAccessAdvice {
 public:
     // `keyMonitor` none: launch keys are not watched, so never found unseen.
-    KeyboardAccessAdvice(AppSession& session, KeyMonitor* keyMonitor);
+    // The udev rules are under `programFolder`.
+    KeyboardAccessAdvice(const KeyboardConnection& keyboard, const Configuration& configuration,
+                         std::filesystem::path programFolder, KeyMonitor* keyMonitor);
 
     // The key monitor runs: from now on launch keys can be found unseen.
     void KeyMonitorStarted() { m_keyMonitorStarted = true; }
@@ -35,7 +40,9 @@ public:
     QString NoKeyboardAccessCommand();
 
 private:
-    AppSession& m_session;
+    const KeyboardConnection& m_keyboard;
+    const Configuration& m_configuration;
+    std::filesystem::path m_programFolder;
     KeyMonitor* m_keyMonitor;
     bool m_keyMonitorStarted = false;
     bool m_toldKeyboardDenied = false;

@@ -34,6 +34,7 @@ public:
     std::vector<ImageDifference> Differences(const DeviceImage& current) const {
         return m_pending.Differences(current);
     }
+    bool HasPendingChanges(const DeviceImage& current) const { return !Differences(current).empty(); }
 
     // Undo: the snapshots, newest first, and the contents of one.
     Result<std::vector<Snapshot>> Snapshots() const { return m_history.List(); }

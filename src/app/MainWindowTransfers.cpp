@@ -28,9 +28,9 @@ QString Tr(std::string_view text) { return Translated(text::kTextContext, text);
 
 }  // namespace
 
-MainWindowTransfers::MainWindowTransfers(AppSession& session, TransferJobs& jobs, MainWindowMessages& messages,
+MainWindowTransfers::MainWindowTransfers(TransferParts parts, TransferJobs& jobs, MainWindowMessages& messages,
                                          LaunchService& launcher, QObject* parent)
-    : QObject(parent), m_session(session), m_jobs(jobs), m_messages(messages), m_launcher(launcher) {}
+    : QObject(parent), m_parts(parts), m_jobs(jobs), m_messages(messages), m_launcher(launcher) {}
 
 void MainWindowTransfers::Start(std::function<Status()> work, int expectedPauseMs,
                                 std::function<void(const Status&)> done, std::string_view doing) {
@@ -39,19 +39,19 @@ void MainWindowTransfers::Start(std::function<Status()> work, int expectedPauseM
 }
 
 void MainWindowTransfers::StartReadBack() {
-    if (!m_session.TakeReadBackTurn()) {
+    if (!m_parts.readBack.TakeTurn()) {
         return;
     }
     auto job = std::make_shared<ReadBackJob>();
-    job->image = m_session.configuration().image;
+    job->image = m_parts.configuration.image;
     Start(
         [this, job] {
-            m_session.RunReadBack(*job);
+            m_parts.readBack.Run(*job);
             return job->status;
         },
         0,
         [this, job](const Status&) {
-            m_session.TakeOverReadBack(*job);
+            m_parts.readBack.TakeOver(*job);
             emit readBackTakenOver();
             m_messages.TellIfAnswerRefused(job->status);
         });
@@ -82,15 +82,15 @@ void MainWindowTransfers::ActivateProfile(const std::string& name, std::function
         done({ErrorCode::Busy, "a dialog of the window is open; try again when it is closed"});
         return;
     }
-    if (!m_session.link().IsOpen()) {
+    if (!m_parts.connection.link().IsOpen()) {
         done({ErrorCode::NoKeyboard, "no keyboard is connected"});
         return;
     }
-    if (m_session.HasPendingChanges()) {
+    if (HasPendingChanges()) {
         done({ErrorCode::Busy, "the window holds changes that are not on the keyboard; save them first"});
         return;
     }
-    if (Status loaded = LoadProfileForActivation(m_session, name); !loaded) {
+    if (Status loaded = LoadProfileForActivation(m_parts.folders.data, m_parts.edits.waiting(), m_parts.configuration, name); !loaded) {
         done(loaded);
         return;
     }
@@ -102,7 +102,7 @@ void MainWindowTransfers::ActivateProfile(const std::string& name, std::function
 
 void MainWindowTransfers::Save(SaveMode mode) {
     const bool activation = std::exchange(m_saveActivates, false);
-    SavePlan plan = m_session.PrepareSave();
+    SavePlan plan = m_parts.saves.PrepareSave();
     emit refreshNeeded();
     // A caller waiting for this save hears why nothing was sent.
     const auto answer = [this](const Status& status) {
@@ -111,11 +111,13 @@ void MainWindowTransfers::Save(SaveMode mode) {
         }
     };
     if (!plan.folder) {
+        NoteFailure(text::kSaveFailed);
         m_messages.TellFailure(text::kSaveCaption, text::kSaveFailed, plan.folder);
         answer(plan.folder);
         return;
     }
     if (plan.problem != ImageProblem::None) {
+        NoteFailure(text::kSaveFailed);
         m_messages.TellTranslated(text::kSaveCaption, Tr(text::kSaveFailed) +
                                                           Tr(MainWindowMessages::ImageProblemText(plan.problem)) +
                                                           Tr(text::kUnusableImageRecovery));
@@ -123,26 +125,26 @@ void MainWindowTransfers::Save(SaveMode mode) {
         return;
     }
     auto toSend = std::make_shared<DeviceImage>(plan.image);
-    auto records = std::make_shared<RecordTable>(m_session.configuration().records);
+    auto records = std::make_shared<RecordTable>(m_parts.configuration.records);
     auto outcome = std::make_shared<SaveOutcome>();
     Start(
         [this, toSend, records, outcome, mode] {
-            *outcome = m_session.RunSave(*toSend, *records, mode);
+            *outcome = m_parts.saves.RunSave(*toSend, *records, mode);
             return outcome->status;
         },
         kSavePauseMs + 5,
         [this, outcome, activation](const Status& status) {
-            const Status remembered = m_session.FinishSave(*outcome);
+            const Status remembered = m_parts.saves.FinishSave(*outcome);
             if (!activation && !outcome->written.empty()) {
                 emit keyboardChangedByHand();
             }
             const bool exit = std::exchange(m_exitAfterSave, false);
             emit saveEnded(status);
             if (status.code() == ErrorCode::FileError && outcome->held) {
-                emit noteChanged(Tr(text::kSavedButNotKept).trimmed(), true);
+                NoteFailure(text::kSavedButNotKept);
                 m_messages.TellFailure(text::kSaveCaption, text::kSavedButNotKept, status);
             } else if (!status) {
-                emit noteChanged(Tr(text::kSaveFailed).trimmed(), true);
+                NoteFailure(text::kSaveFailed);
                 m_messages.TellWriteFailure(text::kSaveCaption, text::kSaveFailed, *outcome);
             } else {
                 emit noteChanged(Tr(outcome->nothingWritten() ? notes::kNothingToSave : notes::kSaved), false);
@@ -161,7 +163,7 @@ void MainWindowTransfers::Save(SaveMode mode) {
 }
 
 void MainWindowTransfers::UpdateUndoAction(QAction& action) const {
-    const auto snapshots = m_session.record().Snapshots();
+    const auto snapshots = m_parts.record.Snapshots();
     const bool any = snapshots && !snapshots->empty();
     std::string_view item = text::kUndoSave;
     if (any) {
@@ -172,15 +174,16 @@ void MainWindowTransfers::UpdateUndoAction(QAction& action) const {
         }
     }
     action.setText(Tr(item));
-    action.setEnabled(any && !m_jobs.busy() && m_session.link().IsOpen());
+    action.setEnabled(any && !m_jobs.busy() && m_parts.connection.link().IsOpen());
 }
 
 void MainWindowTransfers::Undo() {
     if (m_jobs.busy()) {
         return;
     }
-    const auto snapshots = m_session.record().Snapshots();
+    const auto snapshots = m_parts.record.Snapshots();
     if (!snapshots) {
+        NoteFailure(text::kUndoFailed);
         m_messages.TellFailure(text::kUndoCaption, text::kUndoFailed, snapshots.status());
         return;
     }
@@ -189,7 +192,8 @@ void MainWindowTransfers::Undo() {
         return;
     }
     // Found before the user is asked, and before the keyboard is touched.
-    if (Status recordable = m_session.record().CheckWritable(); !recordable) {
+    if (Status recordable = m_parts.record.CheckWritable(); !recordable) {
+        NoteFailure(text::kUndoFailed);
         m_messages.TellFailure(text::kUndoCaption, text::kUndoFailed, recordable);
         return;
     }
@@ -204,14 +208,15 @@ void MainWindowTransfers::Undo() {
         case SnapshotReason::Restore: question = text::kConfirmRedo; break;
     }
     QString asked = Tr(question).arg(time);
-    if (m_session.HasPendingChanges()) {
+    if (HasPendingChanges()) {
         asked = Tr(text::kUndoDiscardsChanges) + asked;
     }
     if (!m_messages.desktop().AskOkCancel(Tr(text::kUndoCaption).toStdString(), asked.toStdString())) {
         return;
     }
-    auto loaded = m_session.record().LoadSnapshot(newest);
+    auto loaded = m_parts.record.LoadSnapshot(newest);
     if (!loaded) {
+        NoteFailure(text::kUndoFailed);
         m_messages.TellFailure(text::kUndoCaption, text::kUndoFailed, loaded.status());
         return;
     }
@@ -219,15 +224,15 @@ void MainWindowTransfers::Undo() {
     auto outcome = std::make_shared<SaveOutcome>();
     Start(
         [this, state, outcome] {
-            *outcome = m_session.RunRestore(*state);
+            *outcome = m_parts.saves.RunRestore(*state);
             return outcome->status;
         },
         kSavePauseMs + 5,
         [this, state, outcome](const Status& status) {
-            const Status finished = m_session.FinishRestore(*state, *outcome);
+            const Status finished = m_parts.saves.FinishRestore(*state, *outcome);
             emit imageChanged();
             if (!status) {
-                emit noteChanged(Tr(text::kUndoFailed).trimmed(), true);
+                NoteFailure(text::kUndoFailed);
                 m_messages.TellWriteFailure(text::kUndoCaption, text::kUndoFailed, *outcome);
                 return;
             }
@@ -245,21 +250,21 @@ void MainWindowTransfers::FactoryReset() {
         return;
     }
     // What can be checked is, before the keyboard is touched.
-    if (Status writable = m_session.edits().CheckDataFolderWritable(); !writable) {
+    if (Status writable = m_parts.edits.CheckDataFolderWritable(); !writable) {
         m_messages.TellFailure(text::kFactoryResetCaption, text::kFactoryResetNotStarted, writable);
         return;
     }
     emit factoryResetStarting();
-    auto readBack = std::make_shared<DeviceImage>(m_session.configuration().image);
-    Start([this, readBack] { return m_session.RunFactoryReset(*readBack); }, kFactoryResetPauseMs,
+    auto readBack = std::make_shared<DeviceImage>(m_parts.configuration.image);
+    Start([this, readBack] { return m_parts.saves.RunFactoryReset(*readBack); }, kFactoryResetPauseMs,
           [this, readBack](const Status& status) {
                       // A reset the keyboard did not answer to the end leaves everything as it was.
                       if (!status) {
-                          emit noteChanged(Tr(text::kFactoryResetFailed).trimmed(), true);
+                          NoteFailure(text::kFactoryResetFailed);
                           m_messages.TellFailure(text::kFactoryResetCaption, text::kFactoryResetFailed, status);
                           return;
                       }
-                      const Status records = m_session.FinishFactoryReset(*readBack);
+                      const Status records = m_parts.saves.FinishFactoryReset(*readBack);
             emit keyboardChangedByHand();
                       emit imageChanged();
                       emit noteChanged(Tr(notes::kReset), false);
@@ -270,9 +275,11 @@ void MainWindowTransfers::FactoryReset() {
                   notes::kResetting);
 }
 
+void MainWindowTransfers::NoteFailure(std::string_view headline) { emit noteChanged(Tr(headline).trimmed(), true); }
+
 void MainWindowTransfers::ReadBackDone(bool fromKeyboard) {
     emit imageChanged();
-    const ReadBackOutcome outcome = m_session.ReadBackDone(fromKeyboard);
+    const ReadBackOutcome outcome = m_parts.readBack.Done(fromKeyboard);
     emit imageChanged();
     emit refreshNeeded();
     if (!outcome.saved) {
@@ -284,7 +291,7 @@ void MainWindowTransfers::ReadBackDone(bool fromKeyboard) {
 }
 
 void MainWindowTransfers::CheckFirmwareVersion() {
-    if (!m_session.FirmwareUpdateOffered()) {
+    if (!m_parts.readBack.FirmwareUpdateOffered()) {
         return;
     }
     if (m_messages.prompts().AskOkCancel(text::kFirmwareCaption, text::kOfferFirmwareUpdate)) {
@@ -293,17 +300,17 @@ void MainWindowTransfers::CheckFirmwareVersion() {
 }
 
 void MainWindowTransfers::CheckFirmwareOnRequest() {
-    if (!m_session.link().IsOpen() || m_session.FirmwareUpdateOffered()) {
+    if (!m_parts.connection.link().IsOpen() || m_parts.readBack.FirmwareUpdateOffered()) {
         LaunchUpdater();
         return;
     }
-    const FirmwareVersion version = m_session.link().firmwareVersion();
+    const FirmwareVersion version = m_parts.connection.link().firmwareVersion();
     emit noteChanged(Tr(notes::kFirmwareCurrent).arg(QStringLiteral("%1.%2").arg(version.major).arg(version.minor)), false);
 }
 
 void MainWindowTransfers::LaunchUpdater() {
     // Ignored: the updater is a program of its own; a missing one is the desktop's to report.
-    static_cast<void>(m_launcher.StartProgram(m_session.updaterPath(), m_session.folders().program));
+    static_cast<void>(m_launcher.StartProgram(m_parts.folders.updaterPath(), m_parts.folders.program));
 }
 
 }  // namespace solvane

@@ -7,7 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppSession.h"
+#include "app/AppFolders.h"
+#include "app/FolderEdits.h"
+#include "app/KeyboardConnection.h"
+#include "app/KeyboardReadBack.h"
+#include "app/KeyboardRecord.h"
+#include "app/KeyboardSaves.h"
 #include "app/Launcher.h"
 #include "app/MainWindowMessages.h"
 #include "app/TransferJobs.h"
@@ -16,6 +21,17 @@ class QAction;
 
 namespace solvane {
 
+// What the window's transfers work with.
+struct TransferParts {
+    KeyboardConnection& connection;
+    KeyboardReadBack& readBack;
+    KeyboardSaves& saves;
+    KeyboardRecord& record;
+    FolderEdits& edits;
+    Configuration& configuration;
+    const AppFolders& folders;
+};
+
 // The main window's transfers with the keyboard: the start-up read-back, "保存", undo, factory
 // reset, a profile's activation and the firmware check, each with what its completion takes over
 // and tells. The window forwards its buttons and items here and shows what comes back.
@@ -23,7 +39,7 @@ class MainWindowTransfers : public QObject {
     Q_OBJECT
 
 public:
-    MainWindowTransfers(AppSession& session, TransferJobs& jobs, MainWindowMessages& messages, LaunchService& launcher,
+    MainWindowTransfers(TransferParts parts, TransferJobs& jobs, MainWindowMessages& messages, LaunchService& launcher,
                         QObject* parent = nullptr);
 
     // The keyboard's settings read once a keyboard is there at start-up.
@@ -77,8 +93,11 @@ private:
     void Start(std::function<Status()> work, int expectedPauseMs, std::function<void(const Status&)> done,
                std::string_view doing = {});
     void LaunchUpdater();
+    bool HasPendingChanges() const { return m_parts.record.HasPendingChanges(m_parts.configuration.image); }
+    // The line under the keyboard says what the message box says, so no earlier note outlives it.
+    void NoteFailure(std::string_view headline);
 
-    AppSession& m_session;
+    TransferParts m_parts;
     TransferJobs& m_jobs;
     MainWindowMessages& m_messages;
     LaunchService& m_launcher;

@@ -8,14 +8,15 @@
 
 namespace solvane {
 
-Status LoadProfileForActivation(AppSession& session, std::string_view name) {
-    const auto folder = ProfileFolderIn(session.folders().data);
+Status LoadProfileForActivation(const std::filesystem::path& dataFolder, const LockWaiting& waiting,
+                                Configuration& configuration, std::string_view name) {
+    const auto folder = ProfileFolderIn(dataFolder);
     const Status missing{ErrorCode::NotFound, "no profile named " + std::string(name)};
     if (!CheckProfileName(folder, name)) {
         return missing;
     }
     const auto path = folder / ProfileFileName(name);
-    auto lock = DataFolderLock::Acquire(session.folders().data, session.edits().waiting());
+    auto lock = DataFolderLock::Acquire(dataFolder, waiting);
     if (!lock) {
         return lock.status();
     }
@@ -23,7 +24,7 @@ Status LoadProfileForActivation(AppSession& session, std::string_view name) {
     if (!std::filesystem::is_regular_file(path, error)) {
         return missing;
     }
-    return ReadProfileFile(path, session.configuration().image, session.configuration().records);
+    return ReadProfileFile(path, configuration.image, configuration.records);
 }
 
 }  // namespace solvane

@@ -282,11 +282,12 @@ int main(int argc, char** argv) {
 
     AppSession session(*transport, SleepPause, AppFolders{programFolder, dataFolder.value(), language});
     if (virtualKeyboard != nullptr) {
-        session.setKeyboardStateCheck([virtualKeyboard] { return virtualKeyboard->lastSaveStatus(); });
+        session.saves().setKeyboardStateCheck([virtualKeyboard] { return virtualKeyboard->lastSaveStatus(); });
     }
     SkinImageCache images;
     DesktopLauncher launcher;
-    AppDialogs dialogs(session, desktopPrompts, images);
+    AppDialogs dialogs(session.folders(), session.configuration(), session.macros(), session.edits(), desktopPrompts,
+                       images);
     UsbWatch usbWatch;
     GlobalKeyMonitor keyMonitor;
     MainWindowOptions windowOptions;

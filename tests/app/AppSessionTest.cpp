@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/AppSession.h"
+#include "app/AppStartUp.h"
 #include "common/AtomicFile.h"
 #include "keys/KeyMapEntry.h"
 #include "keys/KeySlotTable.h"
@@ -24,25 +25,25 @@ protected:
     std::unique_ptr<AppSession> Start() {
         auto session = std::make_unique<AppSession>(keyboard, nullptr,
                                                     AppFolders{program.path(), data.path()});
-        problems = session->StartUp();
+        problems = StartUp(*session);
         return session;
     }
 
     // Start-up with the read-back taken over, as the window does it.
     std::unique_ptr<AppSession> StartAndReadBack() {
         auto session = Start();
-        EXPECT_TRUE(session->TakeReadBackTurn());
+        EXPECT_TRUE(session->readBack().TakeTurn());
         ReadBackJob job{session->configuration().image, {}, {}};
-        session->RunReadBack(job);
-        session->TakeOverReadBack(job);
-        EXPECT_TRUE(session->ReadBackDone(true).saved);
+        session->readBack().Run(job);
+        session->readBack().TakeOver(job);
+        EXPECT_TRUE(session->readBack().Done(true).saved);
         return session;
     }
 
     SaveOutcome Save(AppSession& session, SaveMode mode = SaveMode::Differences) {
-        DeviceImage toSend = session.PrepareSave().image;
-        SaveOutcome outcome = session.RunSave(toSend, session.configuration().records, mode);
-        EXPECT_TRUE(session.FinishSave(outcome));
+        DeviceImage toSend = session.saves().PrepareSave().image;
+        SaveOutcome outcome = session.saves().RunSave(toSend, session.configuration().records, mode);
+        EXPECT_TRUE(session.saves().FinishSave(outcome));
         return outcome;
     }
 
@@ -65,8 +66,8 @@ TEST_F(AppSessionTest, StartUpCreatesTheDataFilesAndFindsTheKeyboard) {
     EXPECT_TRUE(session->link().IsOpen());
     // The records carry their default codes although the new file holds none.
     EXPECT_EQ(session->configuration().records[0].defaultCode, KeySlotTable[0].defaultCode);
-    EXPECT_TRUE(session->TakeReadBackTurn());
-    EXPECT_FALSE(session->TakeReadBackTurn());  // one worker per run
+    EXPECT_TRUE(session->readBack().TakeTurn());
+    EXPECT_FALSE(session->readBack().TakeTurn());  // one worker per run
 }
 
 // FIFOs in place of the data files: start-up ends at once, says which files it could not use,
@@ -98,12 +99,12 @@ TEST_F(AppSessionTest, ReadBackIsTakenOverAndOffersTheUpdateForOlderFirmware) {
         ASSERT_TRUE(SaveKeymapFile(data / "keymap.bin", image, records));
     }
     auto session = Start();
-    ASSERT_TRUE(session->TakeReadBackTurn());
+    ASSERT_TRUE(session->readBack().TakeTurn());
     ReadBackJob job{session->configuration().image, {}, {}};
-    session->RunReadBack(job);
+    session->readBack().Run(job);
     ASSERT_TRUE(job.status);
-    session->TakeOverReadBack(job);
-    const auto outcome = session->ReadBackDone(true);
+    session->readBack().TakeOver(job);
+    const auto outcome = session->readBack().Done(true);
     EXPECT_TRUE(outcome.saved);
     EXPECT_TRUE(outcome.offerFirmwareUpdate);  // 1.2 expected, the keyboard has 1.1
     EXPECT_EQ(session->configuration().image.lighting().brightness, 21);
@@ -120,10 +121,10 @@ TEST_F(AppSessionTest, TheReadBackWorkerReadsTheLightingAgainAndTheWindowSendsNo
     std::vector<std::string> trace;
     TracingTransport traced(keyboard, [&](std::string_view line) { trace.emplace_back(line); });
     AppSession session(traced, nullptr, AppFolders{program.path(), data.path()});
-    EXPECT_TRUE(session.StartUp().empty());
-    ASSERT_TRUE(session.TakeReadBackTurn());
+    EXPECT_TRUE(StartUp(session).empty());
+    ASSERT_TRUE(session.readBack().TakeTurn());
     ReadBackJob job{session.configuration().image, {}, {}};
-    session.RunReadBack(job);
+    session.readBack().Run(job);
     ASSERT_TRUE(job.status) << job.status.message();
     std::vector<std::string> commands;
     for (const auto& line : trace) {
@@ -133,24 +134,24 @@ TEST_F(AppSessionTest, TheReadBackWorkerReadsTheLightingAgainAndTheWindowSendsNo
     EXPECT_EQ(commands[commands.size() - 2], "0091");  // the last macro block
     EXPECT_EQ(commands.back(), "0088");  // then the lighting once more
 
-    session.TakeOverReadBack(job);
+    session.readBack().TakeOver(job);
     const std::size_t sent = trace.size();
-    const long long paused = session.pausedMs();
-    EXPECT_TRUE(session.ReadBackDone(true).saved);
+    const long long paused = session.connection().pausedMs();
+    EXPECT_TRUE(session.readBack().Done(true).saved);
     EXPECT_EQ(trace.size(), sent);
-    EXPECT_EQ(session.pausedMs(), paused);
+    EXPECT_EQ(session.connection().pausedMs(), paused);
 }
 
 TEST_F(AppSessionTest, AfterAProfileLoadNothingIsReadAndNoUpdateOffered) {
     WriteVer("Ver: 9.9    ");
     auto session = StartAndReadBack();
-    const auto pausedBefore = session->pausedMs();
+    const auto pausedBefore = session->connection().pausedMs();
     session->configuration().image.setKeyResponse(9);
-    const auto outcome = session->ReadBackDone(false);
+    const auto outcome = session->readBack().Done(false);
     EXPECT_TRUE(outcome.saved);
     EXPECT_FALSE(outcome.offerFirmwareUpdate);
     EXPECT_EQ(session->configuration().image.keyResponse(), 9);
-    EXPECT_EQ(session->pausedMs(), pausedBefore);  // nothing was sent to the keyboard
+    EXPECT_EQ(session->connection().pausedMs(), pausedBefore);  // nothing was sent to the keyboard
     EXPECT_EQ(session->PendingDifferences(), (std::vector<ImageDifference>{{ImageSection::KeyResponse, 0}}));
 }
 
@@ -165,8 +166,8 @@ TEST_F(AppSessionTest, FactoryResetTakesTheKeyboardsValuesAndEmptiesTheRecords) 
     keyboard.setFlash(flash);
 
     DeviceImage readBack = c.image;
-    ASSERT_TRUE(session->RunFactoryReset(readBack));
-    ASSERT_TRUE(session->FinishFactoryReset(readBack));
+    ASSERT_TRUE(session->saves().RunFactoryReset(readBack));
+    ASSERT_TRUE(session->saves().FinishFactoryReset(readBack));
     EXPECT_EQ(c.image.lighting().brightness, 50);
     EXPECT_EQ(c.records[5].kind, KIND_SINGLE_KEY);
     EXPECT_EQ(c.records[5].defaultCode, KeySlotTable[5].defaultCode);
@@ -180,7 +181,7 @@ TEST_F(AppSessionTest, AFactoryResetTheKeyboardDidNotAnswerToTheEndChangesNothin
     // The reset's three reports go through; the keyboard is gone during the read after it.
     keyboard.setUnplugAfterReports(3 + 20);
     DeviceImage readBack = session->configuration().image;
-    EXPECT_EQ(session->RunFactoryReset(readBack).code(), ErrorCode::Disconnected);
+    EXPECT_EQ(session->saves().RunFactoryReset(readBack).code(), ErrorCode::Disconnected);
     EXPECT_EQ(readBack, session->configuration().image);
     EXPECT_EQ(session->record().Snapshots().value().size(), 0u);  // the keyboard was never read
 }
@@ -188,17 +189,17 @@ TEST_F(AppSessionTest, AFactoryResetTheKeyboardDidNotAnswerToTheEndChangesNothin
 TEST_F(AppSessionTest, ArrivalReconnectsOnlyWhenTheKeyboardWasAway) {
     auto session = Start();
     DeviceImage readBack = session->configuration().image;
-    EXPECT_EQ(session->ReconnectAfterArrival(readBack).outcome, ArrivalOutcome::AlreadyOpen);
-    session->Removed();
+    EXPECT_EQ(session->connection().ReconnectAfterArrival(readBack).outcome, ArrivalOutcome::AlreadyOpen);
+    session->connection().Removed();
     EXPECT_FALSE(session->link().IsOpen());
     auto flash = keyboard.flash();
     flash.ledBrightness = 44;
     keyboard.setFlash(flash);
-    const Reconnection reconnection = session->ReconnectAfterArrival(readBack);
+    const Reconnection reconnection = session->connection().ReconnectAfterArrival(readBack);
     EXPECT_EQ(reconnection.outcome, ArrivalOutcome::Reconnected);
     EXPECT_TRUE(session->link().IsOpen());
     EXPECT_NE(session->configuration().image.lighting().brightness, 44);  // not before the hand-over
-    session->TakeOverArrival(reconnection, readBack);
+    session->connection().TakeOverArrival(reconnection, readBack);
     EXPECT_EQ(session->configuration().image.lighting().brightness, 44);
 }
 
@@ -291,9 +292,9 @@ TEST_F(AppSessionTest, UndoPutsTheNewestSnapshotBackOnTheKeyboardAndIntoKeymap) 
     auto snapshots = session->record().Snapshots().value();
     auto restore = session->record().LoadSnapshot(snapshots.front());
     ASSERT_TRUE(restore);
-    const SaveOutcome outcome = session->RunRestore(*restore.value());
+    const SaveOutcome outcome = session->saves().RunRestore(*restore.value());
     ASSERT_TRUE(outcome.ok()) << outcome.status.message();
-    EXPECT_TRUE(session->FinishRestore(*restore.value(), outcome));
+    EXPECT_TRUE(session->saves().FinishRestore(*restore.value(), outcome));
     EXPECT_EQ(keyboard.flash(), flashBefore);
     EXPECT_EQ(c.records[5].kind, recordsBefore[5].kind);
     EXPECT_EQ(c.image.lighting().effect, flashBefore.ledEffect);
@@ -314,7 +315,7 @@ TEST_F(AppSessionTest, SaveSendsTheImageWithTheLockApplied) {
     auto session = Start();
     session->configuration().image.setWinLockOn(1);
     session->configuration().image.keyEnableBitmap()[1] = 0xFF;
-    const DeviceImage toSend = session->PrepareSave().image;
+    const DeviceImage toSend = session->saves().PrepareSave().image;
     EXPECT_EQ(toSend.keyEnableBitmap()[1], 0x3E);
     EXPECT_EQ(session->configuration().image.keyEnableBitmap()[1], 0x3E);
 }
@@ -323,16 +324,16 @@ TEST_F(AppSessionTest, SaveSendsTheImageWithTheLockApplied) {
 // or a loaded profile that New made (all zero) or that disables every key.
 TEST_F(AppSessionTest, SaveRefusesAnImageThatWouldLeaveTheKeyboardUnusable) {
     auto session = Start();
-    EXPECT_EQ(session->PrepareSave().problem, ImageProblem::NoKeyMap);
-    ASSERT_TRUE(session->TakeReadBackTurn());
+    EXPECT_EQ(session->saves().PrepareSave().problem, ImageProblem::NoKeyMap);
+    ASSERT_TRUE(session->readBack().TakeTurn());
     ReadBackJob job{session->configuration().image, {}, {}};
-    session->RunReadBack(job);
-    session->TakeOverReadBack(job);
-    ASSERT_TRUE(session->ReadBackDone(true).saved);
-    EXPECT_TRUE(session->PrepareSave().ready());
+    session->readBack().Run(job);
+    session->readBack().TakeOver(job);
+    ASSERT_TRUE(session->readBack().Done(true).saved);
+    EXPECT_TRUE(session->saves().PrepareSave().ready());
     std::ranges::fill(session->configuration().image.keyEnableBitmap(), 0);
     session->configuration().image.setWinLockOn(0);
-    EXPECT_EQ(session->PrepareSave().problem, ImageProblem::EveryKeyDisabled);
+    EXPECT_EQ(session->saves().PrepareSave().problem, ImageProblem::EveryKeyDisabled);
 }
 
 // A save the keyboard took but could not keep (the virtual keyboard's state file on a full
@@ -340,16 +341,16 @@ TEST_F(AppSessionTest, SaveRefusesAnImageThatWouldLeaveTheKeyboardUnusable) {
 TEST_F(AppSessionTest, ASaveTheKeyboardCannotKeepIsSaid) {
     auto session = StartAndReadBack();
     bool kept = true;
-    session->setKeyboardStateCheck([&] {
+    session->saves().setKeyboardStateCheck([&] {
         return kept ? Status::Ok() : Status{ErrorCode::FileError, "cannot write kb.state: No space left on device"};
     });
     const RecordTable& records = session->configuration().records;
-    DeviceImage image = session->PrepareSave().image;
+    DeviceImage image = session->saves().PrepareSave().image;
     image.setKeyResponse(6);
-    EXPECT_TRUE(session->RunSave(image, records, SaveMode::Differences).ok());
+    EXPECT_TRUE(session->saves().RunSave(image, records, SaveMode::Differences).ok());
     kept = false;
     image.setKeyResponse(8);
-    const Status status = session->RunSave(image, records, SaveMode::Differences).status;
+    const Status status = session->saves().RunSave(image, records, SaveMode::Differences).status;
     EXPECT_EQ(status.code(), ErrorCode::FileError);
     EXPECT_NE(status.message().find("No space left on device"), std::string::npos);
 }
@@ -376,15 +377,15 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
     flash.ledBrightness = 12;
     keyboard.setFlash(flash);
     AppSession session(keyboard, nullptr, AppFolders{program.path(), data.path()});
-    session.StartUp();
+    StartUp(session);
     const std::uint8_t before = session.configuration().image.lighting().brightness;
     ASSERT_NE(before, 12);
 
     if (GetParam() == Transfer::ReadBack) {
-        ASSERT_TRUE(session.TakeReadBackTurn());
+        ASSERT_TRUE(session.readBack().TakeTurn());
     }
     if (GetParam() == Transfer::Arrival) {
-        session.Removed();  // the keyboard was unplugged; now it is back
+        session.connection().Removed();  // the keyboard was unplugged; now it is back
     }
     DeviceImage image = session.configuration().image;
     ReadBackJob job{image, {}, {}};
@@ -393,12 +394,12 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
     std::atomic<bool> done{false};
     std::thread worker([&] {
         switch (GetParam()) {
-        case Transfer::ReadBack: session.RunReadBack(job); status = job.status; break;
+        case Transfer::ReadBack: session.readBack().Run(job); status = job.status; break;
         case Transfer::Save:
-            status = session.RunSave(image, session.configuration().records, SaveMode::Differences).status;
+            status = session.saves().RunSave(image, session.configuration().records, SaveMode::Differences).status;
             break;
-        case Transfer::FactoryReset: status = session.RunFactoryReset(image); break;
-        case Transfer::Arrival: reconnection = session.ReconnectAfterArrival(image); status = reconnection.status; break;
+        case Transfer::FactoryReset: status = session.saves().RunFactoryReset(image); break;
+        case Transfer::Arrival: reconnection = session.connection().ReconnectAfterArrival(image); status = reconnection.status; break;
         }
         done = true;
     });
@@ -408,32 +409,32 @@ TEST_P(TransferHandOverTest, TheWorkerNeverTouchesWhatTheWindowReads) {
     while (!done) {
         changedUnderTheWindow += session.configuration().image.lighting().brightness != before;
         changedUnderTheWindow += session.configuration().marks[0] != 0;
-        progress = std::max(progress, session.pausedMs());
+        progress = std::max(progress, session.connection().pausedMs());
         // What a tray double-click asks meanwhile.
         static_cast<void>(session.link().IsOpen());
     }
     worker.join();
     EXPECT_EQ(changedUnderTheWindow, 0);
     EXPECT_TRUE(status) << status.message();
-    EXPECT_GT(session.pausedMs(), 0);
-    EXPECT_LE(progress, session.pausedMs());
+    EXPECT_GT(session.connection().pausedMs(), 0);
+    EXPECT_LE(progress, session.connection().pausedMs());
     EXPECT_TRUE(session.link().IsOpen());
 
     switch (GetParam()) {
     case Transfer::ReadBack:
-        session.TakeOverReadBack(job);
+        session.readBack().TakeOver(job);
         EXPECT_EQ(session.configuration().image.lighting().brightness, 12);
         break;
     case Transfer::Save:
         EXPECT_EQ(keyboard.flash().ledBrightness, before) << "the window's brightness was sent";
         break;
     case Transfer::FactoryReset:
-        EXPECT_TRUE(session.FinishFactoryReset(image));
+        EXPECT_TRUE(session.saves().FinishFactoryReset(image));
         EXPECT_EQ(session.configuration().image.lighting().brightness, keyboard.flash().ledBrightness);
         break;
     case Transfer::Arrival:
         EXPECT_EQ(reconnection.outcome, ArrivalOutcome::Reconnected);
-        session.TakeOverArrival(reconnection, image);
+        session.connection().TakeOverArrival(reconnection, image);
         EXPECT_EQ(session.configuration().image.lighting().brightness, 12);
         break;
     }

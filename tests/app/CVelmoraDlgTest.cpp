@@ -1130,6 +1130,8 @@ TEST_F(MainWindowTest, SaveSendsNoImageThatWouldLeaveTheKeyboardUnusable) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "保存: 设置未能写入键盘。\n当前配置禁用了所有按键。\n"
                         "请载入其他配置，使用“恢复”，或重新启动本程序以读回键盘中的设置。");
+    EXPECT_EQ(window->statusNote().text, "设置未能写入键盘。");
+    EXPECT_TRUE(window->statusNote().failed);
     EXPECT_EQ(keyboard.flash(), before);
 }
 
@@ -1156,6 +1158,12 @@ TEST_F(MainWindowTest, ASaveWhoseRecordCannotBeKeptLeavesTheKeyboardAlone) {
     };
     UseVer("Ver: 1.1    ");
     Start();
+    // A save that went through first: its note must not outlive the refusal below.
+    session->configuration().image.setKeyResponse(session->configuration().image.keyResponse() == 6 ? 7 : 6);
+    QSignalSpy finished(window.get(), &CVelmoraDlg::transferFinished);
+    window->ClickAt(950, 620);  // 保存
+    WaitForTransfer(finished);
+    ASSERT_EQ(window->statusNote().text, "已保存到键盘。");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(data / "history");
@@ -1170,6 +1178,8 @@ TEST_F(MainWindowTest, ASaveWhoseRecordCannotBeKeptLeavesTheKeyboardAlone) {
         EXPECT_EQ(keyboard.flash(), before);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_TRUE(asked[0].starts_with("保存: 设置未能写入键盘。\n" + c.said)) << asked[0];
+        EXPECT_EQ(window->statusNote().text, "设置未能写入键盘。");
+        EXPECT_TRUE(window->statusNote().failed);
     }
 }
 
@@ -1196,6 +1206,8 @@ TEST_F(MainWindowTest, AnUndoWhoseRecordCannotBeKeptLeavesTheKeyboardAlone) {
     EXPECT_TRUE(asked[0].starts_with("撤销: 未能将键盘恢复至之前的设置。\n无法替换 " +
                                      (data / "history" / "keyboard.bin").string()))
         << asked[0];
+    EXPECT_EQ(window->statusNote().text, "未能将键盘恢复至之前的设置。");
+    EXPECT_TRUE(window->statusNote().failed);
 }
 
 // A save of what the keyboard already holds writes nothing, and the window says so on its line.
@@ -1244,7 +1256,7 @@ TEST_F(MainWindowTest, ASaveTheKeyboardCouldNotKeepIsSaidSo) {
     UseVer("Ver: 1.1    ");
     Start();
     const auto state = (data / "kb.state").string();
-    session->setKeyboardStateCheck([&] {
+    session->saves().setKeyboardStateCheck([&] {
         return Status{ErrorCode::FileError, "cannot write " + state,
                       FileFailure{FileFailure::Action::Write, FileFailure::Reason::System, state, ENOSPC}};
     });

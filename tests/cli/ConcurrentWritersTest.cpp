@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/AppSession.h"
+#include "app/AppStartUp.h"
 #include "common/DataFolderLock.h"
 #include "keys/Configuration.h"
 #include "keys/KeyMapEntry.h"
@@ -243,7 +244,7 @@ protected:
     WindowAndCliTest() : keyboard(testing::TracedKeyboard::QuickOptions()) {
         EXPECT_EQ(testing::RunCliInFolder(data.path(), {"read"}).status, 0);
         session = std::make_unique<AppSession>(keyboard, nullptr, AppFolders{program.path(), data.path()});
-        EXPECT_TRUE(session->StartUp().empty());
+        EXPECT_TRUE(StartUp(*session).empty());
     }
     testing::CliOutcome Cli(std::vector<std::string> arguments) {
         return testing::RunCliInFolder(data.path(), std::move(arguments));

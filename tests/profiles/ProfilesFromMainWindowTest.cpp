@@ -46,7 +46,8 @@ protected:
         std::filesystem::create_directory_symlink(std::filesystem::path(SOLVANE_BUILD_DIR) / "png", program / "png");
         std::filesystem::create_directories(data / "Configure");
         session = std::make_unique<AppSession>(keyboard, nullptr, AppFolders{program.path(), data.path()});
-        dialogs = std::make_unique<AppDialogs>(*session, prompts, images);
+        dialogs = std::make_unique<AppDialogs>(session->folders(), session->configuration(), session->macros(),
+                                               session->edits(), prompts, images);
         MainWindowOptions options;
         options.showSplash = false;
         options.trayAvailable = false;
