@@ -385,6 +385,19 @@ def shown_windows():
     return len(found.stdout.split())
 
 
+def open_autoswitch(app, profiles, profiles_id, t):
+    """The dialog of automatic switching, opened by keys from the profile manager's menu (its five
+    commands, then the dialog): (dialog, its parts once drawn)."""
+    before = shown_windows()
+    type_keys(profiles_id, profiles, "Menu")
+    wait_for(lambda: shown_windows() > before, "the profile menu")
+    xdotool("key", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
+    dialog = wait_for(lambda: window_of(app, t.autoswitch), "the dialog of automatic switching")
+    parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.add_by_name) else None)(walk(dialog)),
+                     "the dialog's parts")
+    return dialog, parts
+
+
 def window_id_of(title):
     """The X window whose name matches `title`, once it is shown."""
     return subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title],
@@ -424,13 +437,7 @@ def measure_windows(lang, solvane, folder, figures):
         press(find(walk(main), "push button", t.profiles))
         profiles = wait_for(lambda: window_of(app, t.profile_manager), "the profile manager")
         profiles_id = window_id_of("^" + t.profile_manager + "$")
-        before = shown_windows()
-        type_keys(profiles_id, profiles, "Menu")
-        wait_for(lambda: shown_windows() > before, "the profile menu")
-        xdotool("key", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
-        dialog = wait_for(lambda: window_of(app, t.autoswitch), "the dialog of automatic switching")
-        parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.add_by_name) else None)(walk(dialog)),
-                         "the dialog's parts")
+        dialog, parts = open_autoswitch(app, profiles, profiles_id, t)
         report(f"automatic switching ({lang})", parts, figures)
         type_keys(window_id_of("^" + t.autoswitch + "$"), dialog, "Escape")
         wait_for(lambda: window_of(app, t.autoswitch) is None, "the dialog of automatic switching closed")
@@ -725,14 +732,7 @@ def walk_autoswitch(lang, t, app, profiles, profiles_id, cli_run, data, failures
     screen reader reads it; then a rule added and the default set by actions and keys alone, and
     solvane-cli shows both."""
     import pyatspi
-    shown_before = shown_windows()
-    type_keys(profiles_id, profiles, "Menu")
-    wait_for(lambda: shown_windows() > shown_before, "the profile menu")
-    # Its five commands, then the way to automatic switching.
-    xdotool("key", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
-    dialog = wait_for(lambda: window_of(app, t.autoswitch), "the dialog of automatic switching")
-    parts = wait_for(lambda: (lambda o: o if find(o, "push button", t.add_by_name) else None)(walk(dialog)),
-                     "the dialog's parts")
+    dialog, parts = open_autoswitch(app, profiles, profiles_id, t)
     report(f"automatic switching ({lang})", parts)
     switching = find(parts, "check box", t.switching_on)
     failures.check(switching is not None and switching["checked"] and "press" in switching["actions"],
