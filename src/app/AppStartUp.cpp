@@ -20,8 +20,8 @@ std::vector<Status> StartUp(AppSession& session) {
     session.readBack().setDriverVersion(LoadDriverVersion(folders.program / ver_file::kFileName));
     note(PrepareProfileFolder(folders.data).status());
     // The files are created when missing: a change to the folder like any other.
-    auto lock = sync.Lock();
-    note(lock.status());
+    auto change = sync.Begin();
+    note(change.status());
     if (Status loaded = LoadMacroFile(folders.macroPath(), session.macros()); loaded) {
         sync.NoteMacros(session.macros());
     } else {

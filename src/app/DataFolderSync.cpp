@@ -35,10 +35,10 @@ DataFolderSync::DataFolderSync(std::filesystem::path dataFolder, std::filesystem
                                std::filesystem::path macroPath)
     : m_dataFolder(std::move(dataFolder)), m_keymapPath(std::move(keymapPath)), m_macroPath(std::move(macroPath)) {}
 
-Result<DataFolderLock> DataFolderSync::Lock() const { return DataFolderLock::Acquire(m_dataFolder, m_waiting); }
+Result<DataFolderChange> DataFolderSync::Begin() const { return DataFolderChange::Begin(m_dataFolder, {m_waiting, {}}); }
 
-Result<DataFolderLock> DataFolderSync::TryLock() const {
-    return DataFolderLock::Acquire(m_dataFolder, {nullptr, std::chrono::milliseconds(0)});
+Result<DataFolderChange> DataFolderSync::TryBegin() const {
+    return DataFolderChange::Begin(m_dataFolder, {{nullptr, std::chrono::milliseconds(0)}, {}});
 }
 
 void DataFolderSync::NoteKeymap(const Configuration& configuration) {

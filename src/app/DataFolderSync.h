@@ -8,6 +8,7 @@
 #include "common/Result.h"
 #include "keys/Configuration.h"
 #include "macros/MacroRecord.h"
+#include "profiles/DataFolderChange.h"
 
 namespace solvane {
 
@@ -31,9 +32,11 @@ public:
     // How to wait while another program changes the folder.
     void setWaiting(LockWaiting waiting) { m_waiting = std::move(waiting); }
     const LockWaiting& waiting() const { return m_waiting; }
-    Result<DataFolderLock> Lock() const;
-    // The lock if no other program holds it now (ErrorCode::Busy otherwise), without waiting.
-    Result<DataFolderLock> TryLock() const;
+    // A change of the folder, as every program makes one: the lock taken (waiting as set), the
+    // files read, changed and saved through it.
+    Result<DataFolderChange> Begin() const;
+    // A change if no other program holds the folder now (ErrorCode::Busy otherwise), without waiting.
+    Result<DataFolderChange> TryBegin() const;
 
     // This program has just read or saved the files: they hold what memory holds.
     void NoteKeymap(const Configuration& configuration);

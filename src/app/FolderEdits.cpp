@@ -16,32 +16,32 @@ std::filesystem::path FolderEdits::keymapPath() const { return m_dataFolder / ke
 std::filesystem::path FolderEdits::macroPath() const { return m_dataFolder / macro_file::kFileName; }
 
 Result<FolderChanges> FolderEdits::TakeOverChanges() {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
+    auto change = m_sync.Begin();
+    if (!change) {
+        return change.status();
     }
     return m_sync.TakeOver(m_configuration, m_macros);
 }
 
 Result<FolderChanges> FolderEdits::TakeOverChangesIfFree() {
-    auto lock = m_sync.TryLock();
-    if (!lock) {
-        return lock.status();
+    auto change = m_sync.TryBegin();
+    if (!change) {
+        return change.status();
     }
     return m_sync.TakeOver(m_configuration, m_macros);
 }
 
 Status FolderEdits::PrepareKeyAssignment(std::uint8_t slot) {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
+    auto change = m_sync.Begin();
+    if (!change) {
+        return change.status();
     }
     if (auto taken = m_sync.TakeOver(m_configuration, m_macros); !taken) {
         return taken.status();
     }
     std::error_code error;
     const bool existed = std::filesystem::exists(keymapPath(), error);
-    Status prepared = PrepareAssignment(m_draft, m_configuration, slot, keymapPath());
+    Status prepared = change->Save([&] { return PrepareAssignment(m_draft, m_configuration, slot, keymapPath()); });
     if (prepared && !existed) {
         m_sync.NoteKeymap(m_configuration);  // made from memory just now
     }
@@ -49,14 +49,14 @@ Status FolderEdits::PrepareKeyAssignment(std::uint8_t slot) {
 }
 
 Status FolderEdits::CompleteKeyAssignment() {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
+    auto change = m_sync.Begin();
+    if (!change) {
+        return change.status();
     }
     if (auto taken = m_sync.TakeOver(m_configuration, m_macros); !taken) {
         return taken.status();
     }
-    Status done = CompleteAssignment(m_draft, m_configuration, m_macros, keymapPath());
+    Status done = change->Save([&] { return CompleteAssignment(m_draft, m_configuration, m_macros, keymapPath()); });
     if (done) {
         m_sync.NoteKeymap(m_configuration);
     }
@@ -64,9 +64,9 @@ Status FolderEdits::CompleteKeyAssignment() {
 }
 
 Result<MacroSaveOutcome> FolderEdits::CompleteMacroEditing(bool replaceTheirs) {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
+    auto change = m_sync.Begin();
+    if (!change) {
+        return change.status();
     }
     if (!replaceTheirs) {
         auto changed = m_sync.MacroFileChanged();
@@ -81,7 +81,8 @@ Result<MacroSaveOutcome> FolderEdits::CompleteMacroEditing(bool replaceTheirs) {
     if (auto taken = m_sync.TakeOverKeymap(m_configuration); !taken) {
         return taken.status();
     }
-    Status saved = solvane::CompleteMacroEditing(m_macros, m_configuration, keymapPath(), macroPath());
+    Status saved = change->Save(
+        [&] { return solvane::CompleteMacroEditing(m_macros, m_configuration, keymapPath(), macroPath()); });
     if (!saved) {
         return saved;
     }
@@ -91,9 +92,9 @@ Result<MacroSaveOutcome> FolderEdits::CompleteMacroEditing(bool replaceTheirs) {
 }
 
 Status FolderEdits::DiscardMacroEdits() {
-    auto lock = m_sync.Lock();
-    if (!lock) {
-        return lock.status();
+    auto change = m_sync.Begin();
+    if (!change) {
+        return change.status();
     }
     if (Status reloaded = m_sync.ReloadMacros(m_macros); !reloaded) {
         return reloaded;

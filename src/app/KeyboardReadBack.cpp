@@ -54,9 +54,9 @@ ReadBackOutcome KeyboardReadBack::Done(bool fromKeyboard) {
     // are not on the keyboard.
     Status remembered = fromKeyboard && m_read ? m_data.record.Confirm(m_data.configuration.image, m_data.configuration.records)
                                                : Status::Ok();
-    auto lock = m_data.sync.Lock();
-    if (!lock) {
-        outcome.saved = lock.status();
+    auto change = m_data.sync.Begin();
+    if (!change) {
+        outcome.saved = change.status();
         return outcome;
     }
     // After the keyboard's read-back the keys other programs set are taken over; a loaded
@@ -67,7 +67,7 @@ ReadBackOutcome KeyboardReadBack::Done(bool fromKeyboard) {
         outcome.saved = taken.status();
         return outcome;
     }
-    outcome.saved = CompleteReadBack(m_data.configuration, m_data.keymapPath);
+    outcome.saved = change->Save([&] { return CompleteReadBack(m_data.configuration, m_data.keymapPath); });
     if (outcome.saved) {
         m_data.sync.NoteKeymap(m_data.configuration);
         outcome.saved = remembered;

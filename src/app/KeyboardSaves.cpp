@@ -11,8 +11,8 @@ KeyboardSaves::KeyboardSaves(KeyboardLink& link, AppData data) : m_link(link), m
 
 SavePlan KeyboardSaves::PrepareSave() {
     SavePlan plan;
-    if (auto lock = m_data.sync.Lock(); !lock) {
-        plan.folder = lock.status();
+    if (auto change = m_data.sync.Begin(); !change) {
+        plan.folder = change.status();
     } else if (auto taken = m_data.sync.TakeOver(m_data.configuration, m_data.macros); !taken) {
         plan.folder = taken.status();
     } else {
@@ -46,14 +46,14 @@ Status KeyboardSaves::FinishSave(const SaveOutcome& outcome) {
     if (!outcome.ok()) {
         return Status::Ok();
     }
-    auto lock = m_data.sync.Lock();
-    if (!lock) {
-        return lock.status();
+    auto change = m_data.sync.Begin();
+    if (!change) {
+        return change.status();
     }
     if (auto taken = m_data.sync.TakeOver(m_data.configuration, m_data.macros); !taken) {
         return taken.status();
     }
-    Status saved = CompleteReadBack(m_data.configuration, m_data.keymapPath);
+    Status saved = change->Save([&] { return CompleteReadBack(m_data.configuration, m_data.keymapPath); });
     if (saved) {
         m_data.sync.NoteKeymap(m_data.configuration);
     }
@@ -80,13 +80,13 @@ Status KeyboardSaves::FinishFactoryReset(const DeviceImage& readBack) {
     Configuration& c = m_data.configuration;
     c.image.TakeTransferableFields(readBack);
     // The records are emptied whatever the file holds; they are saved under the lock.
-    auto lock = m_data.sync.Lock();
-    if (!lock) {
+    auto change = m_data.sync.Begin();
+    if (!change) {
         ResetRecords(c);
         static_cast<void>(m_data.record.Confirm(readBack, c.records));  // ignored: the lock's failure is the one to tell
-        return lock.status();
+        return change.status();
     }
-    Status saved = FactoryResetRecords(c, m_data.keymapPath);
+    Status saved = change->Save([&] { return FactoryResetRecords(c, m_data.keymapPath); });
     if (saved) {
         m_data.sync.NoteKeymap(c);
     }
@@ -111,12 +111,12 @@ Status KeyboardSaves::FinishRestore(const KeyboardState& state, const SaveOutcom
     c.records = state.records;
     ApplyWinLockToBitmap(c.image);
     ConfirmInMemory(outcome.held ? *outcome.held : c.image);
-    auto lock = m_data.sync.Lock();
-    if (!lock) {
+    auto change = m_data.sync.Begin();
+    if (!change) {
         RecomputeReassignedMarks(c);
-        return lock.status();
+        return change.status();
     }
-    Status saved = CompleteReadBack(c, m_data.keymapPath);
+    Status saved = change->Save([&] { return CompleteReadBack(c, m_data.keymapPath); });
     if (saved) {
         m_data.sync.NoteKeymap(c);
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "profiles/DataFolderChange.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileNames.h"
 
@@ -16,9 +17,9 @@ Status LoadProfileForActivation(const std::filesystem::path& dataFolder, const L
         return missing;
     }
     const auto path = folder / ProfileFileName(name);
-    auto lock = DataFolderLock::Acquire(dataFolder, waiting);
-    if (!lock) {
-        return lock.status();
+    auto change = DataFolderChange::Begin(dataFolder, {waiting, {}});
+    if (!change) {
+        return change.status();
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "profiles/AutoSwitchDialogText.h"
+#include "profiles/DataFolderChange.h"
 #include "profiles/ProfileFiles.h"
 #include "profiles/ProfileNames.h"
 
@@ -252,9 +253,9 @@ bool AutoSwitchModel::ChangeRules(Change change) {
     if (RefuseWhenDamaged()) {
         return false;
     }
-    std::optional<DataFolderLock> lock;
+    std::optional<DataFolderChange> lock;
     if (m_lockWaiting) {
-        auto acquired = DataFolderLock::Acquire(m_dataFolder, *m_lockWaiting);
+        auto acquired = DataFolderChange::Begin(m_dataFolder, {*m_lockWaiting, {}});
         if (!acquired) {
             m_prompts.ShowFailure(text::kCaption, text::kCannotSave, acquired.status());
             return false;

@@ -129,15 +129,15 @@ FileDialogRequest ProfileManager::DialogRequest(FileDialogMode mode) const {
     return request;
 }
 
-Result<std::optional<DataFolderLock>> ProfileManager::LockFolder() const {
+Result<std::optional<DataFolderChange>> ProfileManager::LockFolder() const {
     if (!m_lockWaiting) {
-        return std::optional<DataFolderLock>();
+        return std::optional<DataFolderChange>();
     }
-    auto lock = DataFolderLock::Acquire(m_dataFolder, *m_lockWaiting);
-    if (!lock) {
-        return lock.status();
+    auto change = DataFolderChange::Begin(m_dataFolder, {*m_lockWaiting, {}});
+    if (!change) {
+        return change.status();
     }
-    return std::optional<DataFolderLock>(std::move(lock.value()));
+    return std::optional<DataFolderChange>(std::move(change.value()));
 }
 
 Status ProfileManager::OnProfileNew() {

@@ -11,6 +11,7 @@
 #include "common/Result.h"
 #include "keys/KeyAssignment.h"
 #include "link/DeviceImage.h"
+#include "profiles/DataFolderChange.h"
 #include "profiles/ProfileList.h"
 #include "profiles/ProfileMessages.h"
 #include "profiles/ProfilePathTable.h"
@@ -82,7 +83,7 @@ private:
     Status ReportFailure(std::string_view message, const Status& failure);
     FileDialogRequest DialogRequest(FileDialogMode mode) const;
     // The folder's lock when the owner asked for it (see setFolderLock), else nothing.
-    Result<std::optional<DataFolderLock>> LockFolder() const;
+    Result<std::optional<DataFolderChange>> LockFolder() const;
 
     std::filesystem::path m_dataFolder;
     std::filesystem::path m_profileFolder;
