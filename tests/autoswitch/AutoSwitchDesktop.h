@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,11 @@ inline bool ToolsInstalled(std::initializer_list<const char*> tools) {
 class PrivateSessionBus {
 public:
     PrivateSessionBus() {
+        // Services the bus starts (the AT-SPI bus a compositor asks for) keep their sockets in a
+        // runtime folder of the test's, not in the user's home.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        m_daemon.setProcessEnvironment(environment);
         m_daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                        QStringLiteral("--print-address=1")});
         m_daemon.waitForStarted();
@@ -58,6 +64,7 @@ public:
     const QString& address() const { return m_address; }
 
 private:
+    QTemporaryDir m_runtime;
     QProcess m_daemon;
     QString m_address;
 };
