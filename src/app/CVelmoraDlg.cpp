@@ -546,11 +546,6 @@ void CVelmoraDlg::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-void CVelmoraDlg::focusOutEvent(QFocusEvent* event) {
-    SkinnedDialog::focusOutEvent(event);
-    update();
-}
-
 void CVelmoraDlg::closeEvent(QCloseEvent* event) {
     if (m_ending || RequestExit()) {
         event->accept();

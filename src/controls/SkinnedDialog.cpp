@@ -105,4 +105,14 @@ void SkinnedDialog::paintEvent(QPaintEvent* /*event*/) {
     painter.drawImage(QRectF(QPointF(0, 0), picture.deviceIndependentSize()), picture);
 }
 
+void SkinnedDialog::focusInEvent(QFocusEvent* event) {
+    QDialog::focusInEvent(event);
+    update();
+}
+
+void SkinnedDialog::focusOutEvent(QFocusEvent* event) {
+    QDialog::focusOutEvent(event);
+    update();
+}
+
 }  // namespace solvane

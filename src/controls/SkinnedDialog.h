@@ -46,6 +46,10 @@ protected:
     // was one of them and is now accepted. Call first in keyPressEvent.
     static bool SwallowDialogKeys(QKeyEvent* event);
 
+    // The focused part's frame is painted by the window: it shows and goes with the keyboard focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -250,6 +250,46 @@ TEST_F(CanvasTest, SkinnedDialogTakesItsBackgroundsSizeAndPaintsOverIt) {
     EXPECT_EQ(bare.size(), QSize(0, 0)) << "a missing background leaves the window without size";
 }
 
+// A dialog that draws its own focus frame, as the windows' painted parts do.
+class FocusFramedDialog : public SkinnedDialog {
+public:
+    using SkinnedDialog::SkinnedDialog;
+    void Start() { StartSkin(); }
+    int paints = 0;
+
+protected:
+    void PaintSkin(Canvas& canvas) override {
+        ++paints;
+        if (hasFocus()) {
+            canvas.DrawSkinImage("mark.png", 2, 3);
+        }
+    }
+};
+
+// The frame a window paints for its focused part must show as soon as the keyboard focus comes
+// (a dialog opened from the keyboard) and go when it leaves, without waiting for another repaint.
+TEST_F(CanvasTest, ASkinnedDialogIsRepaintedWhenTheKeyboardFocusComesAndGoes) {
+    WriteImage(folder / "png" / "Config" / "Config.png", {30, 20}, Qt::darkGray);
+    WriteImage(folder / "png" / "Config" / "mark.png", {2, 2}, Qt::yellow);
+    FocusFramedDialog dialog(SkinFolder(folder.path(), "Config"), "Config.png", cache);
+    dialog.Start();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (const bool focused : {true, false, true}) {
+        if (focused) {
+            dialog.setFocus();
+        } else {
+            dialog.clearFocus();
+        }
+        ASSERT_EQ(dialog.hasFocus(), focused);
+        const int before = dialog.paints;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.paints > before; }, 5000))
+            << (focused ? "the focus came" : "the focus went") << " without a repaint";
+    }
+}
+
 // At any device pixel ratio the window is drawn at the next whole density, from the denser
 // pictures above 1, so each image covers whole pixels and nothing shows between two of them.
 TEST_F(CanvasTest, AtFractionalRatiosTheWindowIsDrawnAtTheNextWholeDensity) {
