@@ -127,12 +127,10 @@ void KeyMapModel::Open(const Configuration& configuration, const MacroStore& mac
             m_draft.CapturedKeys[0] = record.keys[0];
             m_draft.CapturedCount = 1;
             m_singleKeyText = KeyName(record.keys[0]);
-            m_initialFocusPending = true;
             break;
         case KIND_COMBINATION:
             m_draft.CapturedKeys = record.keys;
             m_combinationText = CombinationText(m_draft.CapturedKeys);
-            m_initialFocusPending = true;
             break;
         case KIND_MACRO:
             if (entryCode.kind() == ENTRY_MACRO) {
@@ -372,27 +370,10 @@ bool KeyMapModel::HookKey(std::uint8_t virtualKey) {
     return true;
 }
 
-void KeyMapModel::SingleKeyEditFocused() {
-    EditFocused(KIND_SINGLE_KEY, m_combinationText);
-}
-
-void KeyMapModel::CombinationEditFocused() {
-    EditFocused(KIND_COMBINATION, m_singleKeyText);
-}
-
 void KeyMapModel::ArmCapture(std::uint8_t kind) {
-    m_initialFocusPending = false;
-    EditFocused(kind, kind == KIND_SINGLE_KEY ? m_combinationText : m_singleKeyText);
-}
-
-void KeyMapModel::EditFocused(std::uint8_t kind, std::u16string& otherEditText) {
-    if (m_initialFocusPending && m_draft.kind == kind) {
-        m_initialFocusPending = false;  // the edit the opening filled
-        return;
-    }
     m_draft.kind = kind;
     m_draft.CapturedCount = 0;
-    otherEditText.clear();
+    (kind == KIND_SINGLE_KEY ? m_combinationText : m_singleKeyText).clear();
 }
 
 KeyMapControls KeyMapModel::ShownControls() const {

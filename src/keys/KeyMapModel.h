@@ -135,9 +135,6 @@ public:
 
     // WM_HOOK_KEY: a key pressed. Tells whether an edit's text changed.
     bool HookKey(std::uint8_t virtualKey);
-    // The user moved the focus into an edit.
-    void SingleKeyEditFocused();
-    void CombinationEditFocused();
     // The user armed an edit's capture (KIND_SINGLE_KEY or KIND_COMBINATION): its kind is
     // chosen and the keys that follow begin a new capture.
     void ArmCapture(std::uint8_t kind);
@@ -150,7 +147,6 @@ public:
     std::uint8_t advancedRow() const { return m_advancedRow; }
     std::uint8_t markedRow() const { return m_markedRow; }
     bool hookActive() const { return m_hookActive; }
-    bool initialFocusPending() const { return m_initialFocusPending; }
     int disableToggle() const { return m_disableToggle; }
     std::uint8_t hover() const { return m_hover; }
     std::uint8_t browseHover() const { return m_browseHover; }
@@ -174,7 +170,6 @@ public:
 private:
     KeyMapAction Save();
     KeyMapAction Refuse(std::u16string_view message);
-    void EditFocused(std::uint8_t kind, std::u16string& otherEditText);
     void ResetHotAreas();
     std::uint8_t KeyEnabledFromToggle() const { return m_disableToggle == 0 ? 1 : 0; }
 
@@ -196,7 +191,6 @@ private:
     std::uint8_t m_hover = keymap::kNone;  // kept between openings
     std::uint8_t m_browseHover = keymap::kNone;
     bool m_hookActive = false;
-    bool m_initialFocusPending = false;  // kept between openings
     bool m_focusMacroList = false;
 };
 

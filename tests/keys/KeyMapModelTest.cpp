@@ -64,9 +64,6 @@ TEST_F(KeyMapModelTest, OpeningOnACombinationAndSavingKeepsIt) {
     OpenOn(kSlotA);
     EXPECT_EQ(model.CombinationEditText(), u"LCtrl + C ");
     EXPECT_EQ(model.SingleKeyEditText(), u"");
-    EXPECT_TRUE(model.initialFocusPending());
-    model.CombinationEditFocused();  // the first focus is the dialog's own
-    EXPECT_FALSE(model.initialFocusPending());
     EXPECT_EQ(Click(kSave), KeyMapAction::Accept);
     EXPECT_EQ(draft.kind, KIND_COMBINATION);
     EXPECT_EQ(Handed(), (std::vector<std::uint8_t>{0xA2, 0x43}));
@@ -79,7 +76,7 @@ TEST_F(KeyMapModelTest, CapturingKeysShowsAndHandsOverWhatWasPressed) {
     Press({0x42});
     EXPECT_EQ(model.SingleKeyEditText(), u"B ");
 
-    model.CombinationEditFocused();
+    model.ArmCapture(KIND_COMBINATION);
     EXPECT_EQ(draft.kind, KIND_COMBINATION);
     EXPECT_EQ(model.SingleKeyEditText(), u"") << "the other edit is emptied";
     Press({0xA2});
@@ -92,7 +89,7 @@ TEST_F(KeyMapModelTest, CapturingKeysShowsAndHandsOverWhatWasPressed) {
 
 TEST_F(KeyMapModelTest, AFourthKeyBeginsANewCombinationAndOnlyShownKeysAreSaved) {
     OpenOn(kEsc);
-    model.CombinationEditFocused();
+    model.ArmCapture(KIND_COMBINATION);
     Press({'A', 'B', 'C', 'D'});
     EXPECT_EQ(draft.CapturedCount, 1u);
     EXPECT_EQ(model.CombinationEditText(), u"D ");
@@ -109,7 +106,6 @@ TEST_F(KeyMapModelTest, ArmingAnEditBeginsANewCaptureOfItsKind) {
     SetKeys(kSlotA, KIND_COMBINATION, {'X', 'Y'});
     OpenOn(kSlotA);
     model.ArmCapture(KIND_COMBINATION);
-    EXPECT_FALSE(model.initialFocusPending());
     Press({'Q'});
     EXPECT_EQ(model.CombinationEditText(), u"Q ");
     model.ArmCapture(KIND_SINGLE_KEY);
@@ -123,7 +119,7 @@ TEST_F(KeyMapModelTest, ArmingAnEditBeginsANewCaptureOfItsKind) {
 TEST_F(KeyMapModelTest, SwitchingEditsResetsTheCountButKeepsTheKeysUntilANewCapture) {
     SetKeys(kSlotA, KIND_COMBINATION, {'X', 'Y'});
     OpenOn(kSlotA);
-    model.SingleKeyEditFocused();
+    model.ArmCapture(KIND_SINGLE_KEY);
     EXPECT_EQ(draft.kind, KIND_SINGLE_KEY);
     EXPECT_EQ(draft.CapturedCount, 0u);
     EXPECT_EQ(model.CombinationEditText(), u"");
