@@ -166,6 +166,23 @@ public:
         EXPECT_NE(info.indexOf(QStringLiteral("lighting: effect ") + effect), -1) << info.toStdString();
     }
 
+    // Brings the two clients to the front in turn, twice round, `first` first: the keyboard
+    // follows, gamea putting Game (breathing) on it and worka Desk (wave).
+    void ExpectKeyboardFollowsFocus(const std::function<void(const QString& appId)>& focus,
+                                    const QString& first = QStringLiteral("gamea")) {
+        const QString second = first == QStringLiteral("gamea") ? QStringLiteral("worka") : QStringLiteral("gamea");
+        for (int round = 0; round < 2; ++round) {
+            for (const QString& appId : {first, second}) {
+                focus(appId);
+                if (appId == QStringLiteral("gamea")) {
+                    ExpectOnKeyboard(QStringLiteral("Game"), QStringLiteral("breathing"));
+                } else {
+                    ExpectOnKeyboard(QStringLiteral("Desk"), QStringLiteral("wave"));
+                }
+            }
+        }
+    }
+
     static QString Path(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
     PrivateSessionBus bus;

@@ -121,12 +121,7 @@ TEST(AutoSwitchGnomeE2eTest, TheKeyboardHoldsTheProfileOfTheWindowGnomeShellFocu
     desktop.ExpectOnKeyboard(QStringLiteral("Game"), QStringLiteral("breathing"));
     EXPECT_NE(desktop.Cli({QStringLiteral("auto")}).indexOf(QStringLiteral("source: bus")), -1);
 
-    for (int round = 0; round < 2; ++round) {
-        activate(QStringLiteral("worka"));
-        desktop.ExpectOnKeyboard(QStringLiteral("Desk"), QStringLiteral("wave"));
-        activate(QStringLiteral("gamea"));
-        desktop.ExpectOnKeyboard(QStringLiteral("Game"), QStringLiteral("breathing"));
-    }
+    desktop.ExpectKeyboardFollowsFocus(activate, QStringLiteral("worka"));
     desktop.Cli({QStringLiteral("status")});  // the keyboard holds what keymap.bin holds
     if (HasFailure()) {  // what the compositor said, to tell a slow run from a broken one
         std::cerr << "GNOME Shell said: " << testing::FileText(shell.filePath(QStringLiteral("gnome-shell.log"))) << "\n";

@@ -117,12 +117,7 @@ TEST(AutoSwitchKWinE2eTest, TheKeyboardHoldsTheProfileOfTheWindowKWinActivates) 
     // asked before that would be passed over.
     ASSERT_TRUE(clients.WaitUntilInactive(QStringLiteral("worka"))) << "the window did not open on KWin";
 
-    for (int round = 0; round < 2; ++round) {
-        activate(QStringLiteral("gamea"));
-        desktop.ExpectOnKeyboard(QStringLiteral("Game"), QStringLiteral("breathing"));
-        activate(QStringLiteral("worka"));
-        desktop.ExpectOnKeyboard(QStringLiteral("Desk"), QStringLiteral("wave"));
-    }
+    desktop.ExpectKeyboardFollowsFocus(activate);
     EXPECT_NE(desktop.Cli({QStringLiteral("auto")}).indexOf(QStringLiteral("source: kwin")), -1);
     desktop.Cli({QStringLiteral("status")});  // the keyboard holds what keymap.bin holds
     if (HasFailure()) {  // what the compositor said, to tell a slow run from a broken one

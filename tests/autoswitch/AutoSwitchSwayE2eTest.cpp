@@ -90,12 +90,9 @@ TEST(AutoSwitchSwayE2eTest, TheKeyboardHoldsTheProfileOfTheWindowInFocus) {
     }
     EXPECT_NE(desktop.Cli({QStringLiteral("auto")}).indexOf(QStringLiteral("source: sway")), -1);
 
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(desktop.Run(QStringLiteral("swaymsg"), {QStringLiteral("[app_id=\"gamea\"] focus")}), 0);
-        desktop.ExpectOnKeyboard(QStringLiteral("Game"), QStringLiteral("breathing"));
-        ASSERT_EQ(desktop.Run(QStringLiteral("swaymsg"), {QStringLiteral("[app_id=\"worka\"] focus")}), 0);
-        desktop.ExpectOnKeyboard(QStringLiteral("Desk"), QStringLiteral("wave"));
-    }
+    desktop.ExpectKeyboardFollowsFocus([&](const QString& appId) {
+        ASSERT_EQ(desktop.Run(QStringLiteral("swaymsg"), {QStringLiteral("[app_id=\"%1\"] focus").arg(appId)}), 0);
+    });
     // The window's save, asked over the bus, leaves the keyboard holding keymap.bin.
     EXPECT_EQ(desktop.Run(QStringLiteral("gdbus"),
                           {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),

@@ -43,12 +43,7 @@ TEST(AutoSwitchX11E2eTest, TheKeyboardHoldsTheProfileOfTheWindowInFront) {
                                                           id.split(QLatin1Char('\n')).first().trimmed()}),
                   0);
     };
-    for (int round = 0; round < 2; ++round) {
-        activate(QStringLiteral("gamea"));
-        desktop.ExpectOnKeyboard(QStringLiteral("Game"), QStringLiteral("breathing"));
-        activate(QStringLiteral("worka"));
-        desktop.ExpectOnKeyboard(QStringLiteral("Desk"), QStringLiteral("wave"));
-    }
+    desktop.ExpectKeyboardFollowsFocus(activate);
     desktop.Cli({QStringLiteral("status")});  // the keyboard holds what keymap.bin holds
 
     // solvane-cli asks the running window over the session bus; what it puts there stays while
